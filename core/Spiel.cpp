@@ -1,0 +1,168 @@
+#include "Spiel.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+#include "Laufzeitfehler.h"
+
+namespace varudov {
+
+namespace {
+
+const std::string kTitel = "Varudovadure";
+const std::string kTitelMitZahl = "Varudovadure     ";  // the word and five blanks
+
+}  // namespace
+
+std::int32_t& TFeld::Spalte::operator[](std::int32_t row) const {
+  return cells_[static_cast<std::size_t>(CheckedIndex(row, 0, Zeilen - 1))];
+}
+
+std::int32_t TFeld::ConstSpalte::operator[](std::int32_t row) const {
+  return cells_[static_cast<std::size_t>(CheckedIndex(row, 0, Zeilen - 1))];
+}
+
+TFeld::Spalte TFeld::operator[](std::int32_t col) {
+  return Spalte(cells_[static_cast<std::size_t>(CheckedIndex(col, 0, Spalten - 1))]);
+}
+
+TFeld::ConstSpalte TFeld::operator[](std::int32_t col) const {
+  return ConstSpalte(cells_[static_cast<std::size_t>(CheckedIndex(col, 0, Spalten - 1))]);
+}
+
+std::string FormatFixed2(double value, const std::string& separator) {
+  char buffer[64];
+  const auto [end, error] =
+      std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 2);
+  std::string text(buffer, error == std::errc() ? end : buffer);
+  if (const auto point = text.find('.'); point != std::string::npos) {
+    text.replace(point, 1, separator);
+  }
+  return text;
+}
+
+TSpiel::TSpiel(SpielFenster& fenster, std::unique_ptr<Zufall> zufall)
+    : fenster_(fenster), zufall_(zufall ? std::move(zufall) : std::make_unique<MtZufall>()) {}
+
+void TSpiel::Start() {
+  zufall_->Randomize();
+  MaxVersuche = 10;
+  fenster_.SetBoardEnabled(false);
+  fenster_.SetVersteckenEnabled(false);
+}
+
+void TSpiel::LevelClick(LevelItem Sender) {
+  for (const LevelInfo& level : Levels) {
+    if (Sender == level.item) {
+      MaxVersuche = level.maxVersuche;
+      fenster_.SetLevelChecked(level.item, true);
+    }
+  }
+  fenster_.SetCaption(kTitelMitZahl + std::to_string(MaxVersuche) + " Versuche");
+  fenster_.SetVersteckenEnabled(true);
+}
+
+void TSpiel::VersteckenClick() {
+  fenster_.SetCaption(kTitel);
+  for (std::int32_t i = 0; i < Spalten; ++i) {
+    for (std::int32_t j = 0; j < Zeilen; ++j) Feld[i][j] = Leer;
+  }
+  fenster_.RepaintBoard();
+  for (std::int32_t truhe = 0; truhe < Truhen; ++truhe) {
+    std::int32_t col;
+    std::int32_t row;
+    do {
+      col = zufall_->Random(Spalten);
+      row = zufall_->Random(Zeilen);
+    } while (Feld[col][row] != Leer);
+    Feld[col][row] = Versteckt;
+  }
+  Versuche = 0;
+  Funde = 0;
+  fenster_.SetBoardEnabled(true);
+  fenster_.SetLevelEnabled(false);
+  fenster_.SetVersteckenEnabled(false);
+  SpielVorbei = false;
+}
+
+void TSpiel::SpielFeldMouseDown(TShiftState Shift, std::int32_t X, std::int32_t Y) {
+  if (SpielVorbei) {
+    fenster_.MessageDlg("Das Spiel ist schon zu Ende!", mtError, mbOK, 0);
+    return;
+  }
+  if (Shift != TShiftState(ssLeft)) return;
+
+  std::int32_t ACol = -1;
+  std::int32_t ARow = -1;
+  fenster_.MouseToCell(X, Y, ACol, ARow);
+  // The index check happens here, before any member changes.
+  std::int32_t& zelle = Feld[ACol][ARow];
+  if (zelle == Fund || zelle == Maulwurf) return;
+
+  Versuche = CheckedAdd(Versuche, 1);
+  if (zelle == Leer) {
+    zelle = Maulwurf;
+  } else {
+    Funde = CheckedAdd(Funde, 1);
+    zelle = Fund;
+  }
+  fenster_.RepaintBoard();
+
+  const std::int32_t uebrig = CheckedSub(MaxVersuche, Versuche);
+  std::string titel = kTitelMitZahl + std::to_string(uebrig) + " Versuch";
+  if (uebrig != 1) titel += "e";
+  fenster_.SetCaption(titel);
+
+  ZeigeEntfernungen(ACol, ARow);
+  PruefeSpielende();
+}
+
+std::string TSpiel::Entfernungen(std::int32_t ACol, std::int32_t ARow) const {
+  std::string text = " Entfernungen: ";
+  for (std::int32_t i = 0; i < Spalten; ++i) {
+    for (std::int32_t j = 0; j < Zeilen; ++j) {
+      if (Feld[i][j] != Versteckt) continue;
+      const std::int32_t dx = CheckedSub(i, ACol);
+      const std::int32_t dy = CheckedSub(j, ARow);
+      const std::int32_t quadrate = CheckedAdd(CheckedMul(dx, dx), CheckedMul(dy, dy));
+      text += '(';
+      text += FormatFixed2(std::sqrt(static_cast<double>(quadrate)), dezimaltrenner_);
+      text += ")  ";
+    }
+  }
+  return text;
+}
+
+void TSpiel::ZeigeEntfernungen(std::int32_t ACol, std::int32_t ARow) {
+  fenster_.SetStatusText0(Entfernungen(ACol, ARow));
+}
+
+bool TSpiel::ImSpielFeld(std::int32_t ACol, std::int32_t ARow) {
+  return ACol >= 0 && ACol <= 9 && ARow >= 0 && ARow <= 9;
+}
+
+void TSpiel::PruefeSpielende() {
+  if (Funde == Truhen) {
+    fenster_.MessageDlg("Du bist ein guter Quinseljäger!\rDu brauchtest nur " +
+                            std::to_string(Versuche) + " Versuche!",
+                        mtInformation, mbOK, 0);
+    fenster_.SetCaption("Varudovadure war erfolgreich!");
+    fenster_.SetLevelEnabled(true);
+    fenster_.SetVersteckenEnabled(true);
+    SpielVorbei = true;
+  } else if (Versuche == MaxVersuche) {
+    fenster_.MessageDlg("Du bist ein VERSAGER!", mtInformation, mbOK, 0);
+    for (std::int32_t i = 0; i < Spalten; ++i) {
+      for (std::int32_t j = 0; j < Zeilen; ++j) {
+        if (Feld[i][j] == Versteckt) Feld[i][j] = Fund;
+      }
+    }
+    fenster_.RepaintBoard();
+    fenster_.SetLevelEnabled(true);
+    fenster_.SetVersteckenEnabled(true);
+    SpielVorbei = true;
+  }
+}
+
+}  // namespace varudov
