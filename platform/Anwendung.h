@@ -1,0 +1,51 @@
+// The application object: the title taken from the executable's name, the error box for every
+// exception that leaves an event handler, and the font substitutes.
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+#include <exception>
+#include <string>
+
+namespace varudov {
+
+class TApplication : public QApplication {
+  Q_OBJECT
+
+ public:
+  TApplication(int& argc, char** argv);
+
+  // Catches every exception that leaves an event handler and shows it in the error box.
+  bool notify(QObject* receiver, QEvent* event) override;
+
+  // The application title: derived from the executable's file name, never set.
+  QString Title() const { return title_; }
+
+  // The error box: the text with the full-stop rule, captioned with the title, stop icon, OK.
+  // Afterwards the window that was active before is activated again.
+  void ShowException(const std::exception& error);
+  void ShowErrorText(const std::string& utf8Text);
+
+  // What follows the last "/" (or "\\"), cut at its first ".", all but the first character
+  // in lower case.
+  static QString TitleFromExecutable(const QString& path);
+  // Appends "." when the text is not empty and its last byte (unsigned) is greater than 46.
+  static std::string WithFullStop(const std::string& utf8Text);
+
+ private:
+  QString title_;
+};
+
+// The running application object.
+TApplication* Application();
+
+// Reports an error that stops the start-up ("Anwendungsfehler") on stderr, and in a box where
+// a display exists, then ends the process with exit code 1.
+[[noreturn]] void FatalStartupError(const std::string& utf8Text);
+
+// Makes Qt's own fatal errors (no display, no platform plugin) end cleanly with exit code 1
+// and a clear message instead of an abort. Call before constructing the application.
+void InstallStartupFatalHandler();
+
+}  // namespace varudov

@@ -1,0 +1,43 @@
+// A picture loaded from a Windows bitmap file and drawn with or without transparency.
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QPixmap>
+#include <QString>
+
+class QPainter;
+
+namespace varudov {
+
+class TBitmap {
+ public:
+  // Loads the file by the name given (a bare name reads from the working directory).
+  // A missing or unreadable file: EFOpenError naming the file as given; not a Windows bitmap,
+  // or a header that does not match the data: EInvalidGraphic. Zero bytes: an empty picture.
+  void LoadFromFile(const QString& fileName);
+  // The same checks on bytes in memory.
+  void LoadFromData(const QByteArray& bytes);
+
+  // Transparent drawing leaves out every pixel of the bottom-left pixel's colour (white for
+  // a picture of one bit per pixel).
+  void SetTransparent(bool transparent);
+  bool Transparent() const { return transparent_; }
+
+  bool Empty() const { return image_.isNull(); }
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+  const QImage& Image() const { return image_; }
+
+  // Draws at its own size with its top-left corner at (x, y); an empty picture draws nothing.
+  void Draw(QPainter& painter, int x, int y) const;
+
+ private:
+  void UpdatePixmap();
+
+  QImage image_;
+  QPixmap pixmap_;  // what Draw paints: the picture, masked when transparent
+  bool transparent_ = false;
+};
+
+}  // namespace varudov

@@ -1,0 +1,36 @@
+// The base of the program's secondary windows: a fixed client size, the close box only, the
+// application icon, centred at the first showing and later where it last closed, shown
+// modally with a nested event loop. Escape and Enter do not close it.
+#pragma once
+
+#include <QDialog>
+#include <QPoint>
+#include <QSize>
+#include <optional>
+
+#include "Typen.h"
+
+namespace varudov {
+
+class TForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TForm(const QString& caption, QSize clientSize, QWidget* parent = nullptr);
+
+  // Shows the window modally and returns when it is closed (always mrCancel: the close box,
+  // the system menu and Alt+F4 are the only ways out). A window that is already visible is
+  // refused with EInvalidOperation.
+  TModalResult ShowModal();
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+
+ private:
+  std::optional<QPoint> lastPosition_;
+};
+
+}  // namespace varudov

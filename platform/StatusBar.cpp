@@ -1,0 +1,74 @@
+#include "StatusBar.h"
+
+#include <QPainter>
+
+#include "Laufzeitfehler.h"
+
+namespace varudov {
+
+namespace {
+
+const QColor kBevelShadow(128, 128, 128);
+const QColor kBevelHighlight(255, 255, 255);
+constexpr int kPanelGap = 2;    // between two panels
+constexpr int kTopMargin = 2;   // above the panels
+constexpr int kTextIndent = 2;  // from the bevel to the text
+
+}  // namespace
+
+TStatusBar::TStatusBar(int height, QColor background, QWidget* parent)
+    : QWidget(parent), background_(background) {
+  setFixedHeight(height);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoMousePropagation);
+}
+
+void TStatusBar::AddPanel(int width, const QString& text) {
+  panels_.push_back({width, text});
+  update();
+}
+
+const TStatusBar::Panel& TStatusBar::At(int index) const {
+  return panels_.at(static_cast<std::size_t>(CheckedIndex(index, 0, PanelCount() - 1)));
+}
+
+QString TStatusBar::PanelText(int index) const {
+  return At(index).text;
+}
+
+void TStatusBar::SetPanelText(int index, const QString& text) {
+  (void)At(index);
+  Panel& panel = panels_[static_cast<std::size_t>(index)];
+  if (panel.text == text) return;
+  panel.text = text;
+  update(PanelRect(index));
+}
+
+QRect TStatusBar::PanelRect(int index) const {
+  (void)At(index);
+  int left = 0;
+  for (int i = 0; i < index; ++i) left += panels_[static_cast<std::size_t>(i)].width;
+  const bool last = index == PanelCount() - 1;
+  const int right =
+      last ? width() : left + panels_[static_cast<std::size_t>(index)].width - kPanelGap;
+  return QRect(QPoint(left, kTopMargin), QPoint(right - 1, height() - 1));
+}
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), background_);
+  painter.setPen(palette().color(QPalette::ButtonText));
+  for (int i = 0; i < PanelCount(); ++i) {
+    const QRect r = PanelRect(i);
+    // A lowered bevel: shadow above and left, highlight below and right.
+    painter.fillRect(r.left(), r.top(), r.width(), 1, kBevelShadow);
+    painter.fillRect(r.left(), r.top(), 1, r.height(), kBevelShadow);
+    painter.fillRect(r.left(), r.bottom(), r.width(), 1, kBevelHighlight);
+    painter.fillRect(r.right(), r.top(), 1, r.height(), kBevelHighlight);
+    const QRect textRect = r.adjusted(kTextIndent, 1, -kTextIndent, -1);
+    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     panels_[static_cast<std::size_t>(i)].text);
+  }
+}
+
+}  // namespace varudov

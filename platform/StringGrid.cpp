@@ -1,0 +1,248 @@
+#include "StringGrid.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+
+namespace varudov {
+
+namespace {
+
+const QColor kLime(0, 255, 0);
+const QColor kSilver(192, 192, 192);
+// The sunken edge: shadow and dark shadow above and left, highlight and light below and right.
+const QColor kEdgeShadow(128, 128, 128);
+const QColor kEdgeDarkShadow(64, 64, 64);
+const QColor kEdgeHighlight(255, 255, 255);
+const QColor kEdgeLight(212, 208, 200);
+
+}  // namespace
+
+TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool isDouble) {
+  TShiftState shift;
+  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
+  if (modifiers & Qt::AltModifier) shift |= ssAlt;
+  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
+  if (buttons & Qt::LeftButton) shift |= ssLeft;
+  if (buttons & Qt::RightButton) shift |= ssRight;
+  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
+  if (isDouble) shift |= ssDouble;
+  return shift;
+}
+
+TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QWidget* parent)
+    : QWidget(parent), cols_(colCount), rows_(rowCount), cellSize_(cellSize) {
+  const int pitch = cellSize + 1;
+  // The line after the last column and row lies under the frame.
+  setFixedSize(cols_ * pitch - 1 + 2 * kFrame, rows_ * pitch - 1 + 2 * kFrame);
+  setFocusPolicy(Qt::ClickFocus);
+  setMouseTracking(true);
+  setAttribute(Qt::WA_NoMousePropagation);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setCursor(Qt::PointingHandCursor);
+}
+
+void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
+  const int pitch = cellSize_ + 1;
+  const int lastX = cols_ * pitch - 1;
+  const int lastY = rows_ * pitch - 1;
+  if (X < 0 || X > lastX || Y < 0 || Y > lastY) {
+    ACol = -1;
+    ARow = -1;
+    return;
+  }
+  ACol = X / pitch;
+  ARow = Y / pitch;
+}
+
+void TStringGrid::SetSelection(const TGridRect& selection) {
+  if (selection.Left < 0 || selection.Top < 0) {
+    current_.reset();
+  } else {
+    current_ = QPoint(selection.Left, selection.Top);
+  }
+  update();
+}
+
+TGridRect TStringGrid::Selection() const {
+  const int col = current_ ? current_->x() : -1;
+  const int row = current_ ? current_->y() : -1;
+  return {col, row, col, row};
+}
+
+void TStringGrid::Repaint() {
+  repaint();
+}
+
+QRect TStringGrid::CellRect(int ACol, int ARow) const {
+  const int pitch = cellSize_ + 1;
+  return QRect(ACol * pitch, ARow * pitch, cellSize_, cellSize_);
+}
+
+void TStringGrid::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  PaintFrame(painter);
+
+  // The cell area; it looks the same whether the grid is enabled or not.
+  painter.translate(kFrame, kFrame);
+  const QRect area(0, 0, width() - 2 * kFrame, height() - 2 * kFrame);
+  painter.setClipRect(area);
+  painter.fillRect(area, kSilver);
+  for (int col = 0; col < cols_; ++col) {
+    for (int row = 0; row < rows_; ++row) {
+      const QRect rect = CellRect(col, row);
+      painter.fillRect(rect, kLime);
+      if (OnDrawCell) {
+        painter.save();
+        OnDrawCell(painter, col, row, rect);
+        painter.restore();
+      }
+      if (current_ && *current_ == QPoint(col, row) && hasFocus()) {
+        QPen dotted(Qt::black, 1, Qt::DotLine);
+        painter.setPen(dotted);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+      }
+    }
+  }
+}
+
+void TStringGrid::PaintFrame(QPainter& painter) const {
+  const int w = width();
+  const int h = height();
+  painter.fillRect(0, 0, w, 1, kEdgeShadow);
+  painter.fillRect(0, 0, 1, h, kEdgeShadow);
+  painter.fillRect(0, h - 1, w, 1, kEdgeHighlight);
+  painter.fillRect(w - 1, 0, 1, h, kEdgeHighlight);
+  painter.fillRect(1, 1, w - 2, 1, kEdgeDarkShadow);
+  painter.fillRect(1, 1, 1, h - 2, kEdgeDarkShadow);
+  painter.fillRect(1, h - 2, w - 2, 1, kEdgeLight);
+  painter.fillRect(w - 2, 1, 1, h - 2, kEdgeLight);
+}
+
+QPoint TStringGrid::BoardPos(const QMouseEvent* event) const {
+  return event->position().toPoint() - QPoint(kFrame, kFrame);
+}
+
+bool TStringGrid::InCellArea(QPoint boardPos) const {
+  return boardPos.x() >= 0 && boardPos.y() >= 0 && boardPos.x() < width() - 2 * kFrame &&
+         boardPos.y() < height() - 2 * kFrame;
+}
+
+void TStringGrid::MoveCurrent(int ACol, int ARow) {
+  const QPoint cell(std::clamp(ACol, 0, cols_ - 1), std::clamp(ARow, 0, rows_ - 1));
+  if (current_ == cell) return;
+  current_ = cell;
+  update();
+}
+
+void TStringGrid::Press(QMouseEvent* event, bool isDouble) {
+  const QPoint pos = BoardPos(event);
+  // A press on the frame is not a press on the grid.
+  if (!InCellArea(pos)) return;
+  if (!hasFocus()) setFocus(Qt::MouseFocusReason);
+  if (event->button() == Qt::LeftButton) {
+    int col, row;
+    MouseToCell(pos.x(), pos.y(), col, row);
+    MoveCurrent(col, row);
+    dragging_ = true;
+  }
+  if (OnMouseDown) {
+    OnMouseDown(event->button(), ShiftStateOf(event->buttons(), event->modifiers(), isDouble),
+                pos.x(), pos.y());
+  }
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+  Press(event, false);
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  Press(event, true);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+  if (dragging_ && !(event->buttons() & Qt::LeftButton)) dragging_ = false;
+  const QPoint pos = BoardPos(event);
+  // Outside the cell area the grid reports moves only during a drag.
+  if (!dragging_ && !InCellArea(pos)) return;
+  if (dragging_ && InCellArea(pos)) {
+    int col, row;
+    MouseToCell(pos.x(), pos.y(), col, row);
+    MoveCurrent(col, row);
+  }
+  if (OnMouseMove) {
+    OnMouseMove(ShiftStateOf(event->buttons(), event->modifiers(), false), pos.x(), pos.y());
+  }
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) dragging_ = false;
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  const bool ctrl = event->modifiers() & Qt::ControlModifier;
+  QPoint cell = current_.value_or(QPoint(0, 0));
+  switch (event->key()) {
+    case Qt::Key_Left:
+      cell.rx() -= current_ ? 1 : 0;
+      break;
+    case Qt::Key_Right:
+      cell.rx() += current_ ? 1 : 0;
+      break;
+    case Qt::Key_Up:
+      cell.ry() -= current_ ? 1 : 0;
+      break;
+    case Qt::Key_Down:
+      cell.ry() += current_ ? 1 : 0;
+      break;
+    case Qt::Key_Home:
+      cell.rx() = 0;
+      if (ctrl) cell.ry() = 0;
+      break;
+    case Qt::Key_End:
+      cell.rx() = cols_ - 1;
+      if (ctrl) cell.ry() = rows_ - 1;
+      break;
+    case Qt::Key_PageUp:
+      cell.ry() = 0;
+      break;
+    case Qt::Key_PageDown:
+      cell.ry() = rows_ - 1;
+      break;
+    default:
+      QWidget::keyPressEvent(event);
+      return;
+  }
+  MoveCurrent(cell.x(), cell.y());
+  event->accept();
+}
+
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+  QWidget::focusInEvent(event);
+  update();
+}
+
+void TStringGrid::focusOutEvent(QFocusEvent* event) {
+  QWidget::focusOutEvent(event);
+  update();
+}
+
+void TStringGrid::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // A modal box that opens during a drag ends it: watch the window for being blocked.
+  if (QWidget* top = window(); top != watchedWindow_) {
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = top;
+    watchedWindow_->installEventFilter(this);
+  }
+}
+
+bool TStringGrid::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == watchedWindow_ && event->type() == QEvent::WindowBlocked) dragging_ = false;
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace varudov

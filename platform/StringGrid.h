@@ -1,0 +1,88 @@
+// The board grid: a fixed grid of equal cells inside a sunken 2-pixel frame, painted cell by
+// cell with an OnDrawCell hook, with a current cell, keyboard navigation and the mouse
+// reports of a drag. Positions it reports are relative to the top-left of the cell area.
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+#include "Typen.h"
+
+namespace varudov {
+
+struct TGridRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+};
+
+class TStringGrid : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kFrame = 2;  // the sunken edge on each side
+
+  TStringGrid(int colCount, int rowCount, int cellSize, QWidget* parent = nullptr);
+
+  // A position in cell-area pixels to its column and row; -1 for both off the grid. The
+  // line after a cell counts to that cell, so x = colCount * (cellSize + 1) - 1 still maps
+  // to the last column.
+  void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
+
+  // The selection's top-left corner is the current cell; -1 means none.
+  void SetSelection(const TGridRect& selection);
+  TGridRect Selection() const;
+  std::optional<QPoint> CurrentCell() const { return current_; }
+
+  // Redraws every cell before it returns.
+  void Repaint();
+
+  int ColCount() const { return cols_; }
+  int RowCount() const { return rows_; }
+  // The cell's rectangle in cell-area pixels.
+  QRect CellRect(int ACol, int ARow) const;
+  // Widget coordinates of a cell-area position.
+  static QPoint ToWidget(QPoint boardPos) { return boardPos + QPoint(kFrame, kFrame); }
+
+  // Hooks, set by the owning window.
+  std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
+  std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
+  std::function<void(QPainter& canvas, int ACol, int ARow, QRect Rect)> OnDrawCell;
+
+  bool Dragging() const { return dragging_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void Press(QMouseEvent* event, bool isDouble);
+  QPoint BoardPos(const QMouseEvent* event) const;
+  bool InCellArea(QPoint boardPos) const;
+  void MoveCurrent(int ACol, int ARow);
+  void PaintFrame(QPainter& painter) const;
+
+  int cols_;
+  int rows_;
+  int cellSize_;
+  std::optional<QPoint> current_;
+  bool dragging_ = false;
+  QWidget* watchedWindow_ = nullptr;
+};
+
+// The shift state of a mouse event, as the game reads it.
+TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool isDouble);
+
+}  // namespace varudov

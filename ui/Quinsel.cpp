@@ -1,0 +1,325 @@
+#include "Quinsel.h"
+
+#include <QActionGroup>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
+#include <QTimer>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
+
+#include "About.h"
+#include "Anwendung.h"
+#include "Info.h"
+#include "MessageDlg.h"
+#include "Regeln.h"
+
+namespace varudov {
+
+TSF* SF = nullptr;
+
+namespace {
+
+const QColor kGreen(0, 128, 0);
+const QColor kRed(255, 0, 0);
+constexpr int kStatusBarHeight = 26;
+constexpr int kBoardLeft = 16;
+constexpr int kBoardTop = 16;
+constexpr int kCellSize = 30;
+const QString kKoordinatenLeer = QStringLiteral(" Koordinaten: ");
+
+QString FromUtf8(const std::string& text) {
+  return QString::fromStdString(text);
+}
+
+}  // namespace
+
+TSF::TSF(std::unique_ptr<Zufall> zufall, QWidget* parent)
+    : QMainWindow(parent), game_(*this, std::move(zufall)) {
+  SF = this;
+  setWindowTitle(QStringLiteral("Varudovadure"));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint);
+  BuildMenu();
+  BuildClientArea();
+  // A fixed frame: the window is exactly the menu bar above the client area.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  Uhr = new QTimer(this);
+  Uhr->setInterval(500);
+  connect(Uhr, &QTimer::timeout, this, &TSF::UhrTimer);
+  Uhr->start();
+
+#if QT_CONFIG(sessionmanager)
+  connect(qApp, &QGuiApplication::commitDataRequest, this, &TSF::CommitData);
+#endif
+
+  ReadDecimalSeparator();
+  try {
+    FormCreate();
+  } catch (const std::exception& error) {
+    // The window is still created and plays; it only lacks what the failed step would give.
+    if (Application()) Application()->ShowException(error);
+  }
+}
+
+TSF::~TSF() {
+  if (SF == this) SF = nullptr;
+}
+
+void TSF::BuildMenu() {
+  MainMenu = menuBar();
+
+  Spiel = MainMenu->addMenu(QStringLiteral("&Spiel"));
+  Verstecken = Spiel->addAction(QStringLiteral("&Quinsel verstecken"));
+  N1 = Spiel->addSeparator();
+  Beenden = Spiel->addAction(QStringLiteral("&Beenden"));
+  connect(Verstecken, &QAction::triggered, this, &TSF::VersteckenClick);
+  connect(Beenden, &QAction::triggered, this, &TSF::BeendenClick);
+
+  Level = MainMenu->addMenu(QStringLiteral("&Level"));
+  levelGroup_ = new QActionGroup(this);
+  levelGroup_->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+  for (std::size_t i = 0; i < Levels.size(); ++i) {
+    QAction* item = Level->addAction(FromUtf8(Levels[i].caption));
+    item->setCheckable(true);
+    levelGroup_->addAction(item);
+    levelActions_[i] = item;
+    connect(item, &QAction::triggered, this, [this, item] { LevelClick(item); });
+  }
+  Level1 = levelActions_[0];
+  Level2 = levelActions_[1];
+  Level3 = levelActions_[2];
+  Level4 = levelActions_[3];
+  Level5 = levelActions_[4];
+  Level6 = levelActions_[5];
+
+  QMenu* hilfe = MainMenu->addMenu(QStringLiteral("&Hilfe"));
+  QAction* regeln = hilfe->addAction(QStringLiteral("&Regeln"));
+  hilfe->addSeparator();
+  QAction* info = hilfe->addAction(QStringLiteral("&Info"));
+  connect(regeln, &QAction::triggered, this, &TSF::RegelnClick);
+  connect(info, &QAction::triggered, this, &TSF::InfoClick);
+}
+
+void TSF::BuildClientArea() {
+  client_ = new QWidget(this);
+  client_->setFixedSize(kClientWidth, kClientHeight);
+  QPalette green = client_->palette();
+  green.setColor(QPalette::Window, kGreen);
+  client_->setPalette(green);
+  client_->setAutoFillBackground(true);
+  client_->setMouseTracking(true);
+  client_->installEventFilter(this);
+  setCentralWidget(client_);
+
+  SpielFeld = new TStringGrid(Spalten, Zeilen, kCellSize, client_);
+  SpielFeld->move(kBoardLeft, kBoardTop);
+  SpielFeld->OnMouseDown = [this](Qt::MouseButton button, TShiftState shift, int x, int y) {
+    SpielFeldMouseDown(button, shift, x, y);
+  };
+  SpielFeld->OnMouseMove = [this](TShiftState shift, int x, int y) {
+    SpielFeldMouseMove(shift, x, y);
+  };
+  SpielFeld->OnDrawCell = [this](QPainter& canvas, int col, int row, QRect rect) {
+    SpielFeldDrawCell(canvas, col, row, rect);
+  };
+
+  StatusBar = new TStatusBar(kStatusBarHeight, kRed, client_);
+  StatusBar->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
+  StatusBar->AddPanel(230, QStringLiteral(" Entfernung"));
+  StatusBar->AddPanel(100, QStringLiteral(" Koordinaten"));
+}
+
+void TSF::FormCreate() {
+  SpielFeld->SetSelection({-1, -1, -1, -1});
+  game_.Start();  // seeds the generator; MaxVersuche 10; board and hiding disabled
+  TruheBild = TBitmap();
+  TruheBild.LoadFromFile(QStringLiteral("Truhe.bmp"));
+  TruheBild.SetTransparent(true);
+  MaulwurfBild = TBitmap();
+  MaulwurfBild.LoadFromFile(QStringLiteral("Maulwurf.bmp"));
+  MaulwurfBild.SetTransparent(true);
+}
+
+void TSF::ReadDecimalSeparator() {
+  game_.SetDecimalSeparator(QLocale::system().decimalPoint().toStdString());
+}
+
+void TSF::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LocaleChange) ReadDecimalSeparator();
+  QMainWindow::changeEvent(event);
+}
+
+bool TSF::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == client_ && event->type() == QEvent::MouseMove) FormMouseMove();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TSF::SetKoordinaten(const QString& text) {
+  StatusBar->SetPanelText(1, text);
+}
+
+void TSF::FormMouseMove() {
+  SetKoordinaten(kKoordinatenLeer);
+}
+
+void TSF::SpielFeldMouseDown(Qt::MouseButton, TShiftState Shift, int X, int Y) {
+  game_.SpielFeldMouseDown(Shift, X, Y);
+}
+
+void TSF::SpielFeldMouseMove(TShiftState, int X, int Y) {
+  int ACol = -1;
+  int ARow = -1;
+  SpielFeld->MouseToCell(X, Y, ACol, ARow);
+  if (!TSpiel::ImSpielFeld(ACol, ARow)) {
+    SetKoordinaten(kKoordinatenLeer);
+    varudov::MessageDlg(QStringLiteral("Was willst Du außerhalb des Spielfeldes?!"), mtError,
+                        mbRetry, 0);
+    return;
+  }
+  const std::int32_t code = game_.Feld[ACol][ARow];
+  if (code == Maulwurf || code == Fund) {
+    game_.ZeigeEntfernungen(ACol, ARow);
+  } else {
+    StatusBar->SetPanelText(0, QStringLiteral(" Entfernungen:"));
+  }
+  SetKoordinaten(QStringLiteral(" Koordinaten: (%1,%2)").arg(ACol).arg(ARow));
+}
+
+void TSF::SpielFeldDrawCell(QPainter& canvas, int ACol, int ARow, QRect Rect) {
+  const std::int32_t code = game_.Feld[ACol][ARow];
+  if (code == Maulwurf) {
+    MaulwurfBild.Draw(canvas, Rect.left(), Rect.top());
+  } else if (code == Fund) {
+    TruheBild.Draw(canvas, Rect.left(), Rect.top());
+  }
+}
+
+void TSF::VersteckenClick() {
+  game_.VersteckenClick();
+}
+
+void TSF::LevelClick(QAction* Sender) {
+  for (std::size_t i = 0; i < levelActions_.size(); ++i) {
+    if (levelActions_[i] == Sender) game_.LevelClick(Levels[i].item);
+  }
+}
+
+void TSF::BeendenClick() {
+  close();
+}
+
+void TSF::RegelnClick() {
+  if (RegelnBox) RegelnBox->ShowModal();
+}
+
+void TSF::InfoClick() {
+  if (InfoBox) InfoBox->ShowModal();
+}
+
+void TSF::UhrTimer() {
+  const QPoint P = QCursor::pos();
+  const QRect outer = frameGeometry();
+  // Both bounds count as inside: Left + Width is still within the window.
+  const bool inside = outer.x() <= P.x() && P.x() <= outer.x() + outer.width() &&
+                      outer.y() <= P.y() && P.y() <= outer.y() + outer.height();
+  if (!inside) SetKoordinaten(kKoordinatenLeer);
+}
+
+void TSF::FormCloseQuery(bool& CanClose) {
+  if (varudov::MessageDlg(QStringLiteral("Willst du das Programm beenden?"), mtConfirmation,
+                          mbYes | mbNo, 0) == mrYes) {
+    varudov::MessageDlg(QStringLiteral("Die Varudovadure wird eingestellt!"), mtWarning, mbOK, 0);
+    CanClose = true;
+  } else {
+    CanClose = false;
+  }
+}
+
+void TSF::closeEvent(QCloseEvent* event) {
+  bool CanClose = true;
+  FormCloseQuery(CanClose);
+  event->setAccepted(CanClose);
+}
+
+void TSF::showEvent(QShowEvent* event) {
+  // Centred on the screen when it is first shown; afterwards wherever the player put it.
+  if (!shownBefore_) {
+    shownBefore_ = true;
+    if (const QScreen* screen = this->screen()) {
+      const QRect available = screen->availableGeometry();
+      move(available.center() - QPoint(width() / 2, height() / 2));
+    }
+  }
+  QMainWindow::showEvent(event);
+}
+
+void TSF::CommitData(QSessionManager& manager) {
+#if QT_CONFIG(sessionmanager)
+  if (!manager.allowsInteraction()) return;
+  bool CanClose = true;
+  FormCloseQuery(CanClose);
+  manager.release();
+  if (CanClose) {
+    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+  } else {
+    manager.cancel();
+  }
+#else
+  (void)manager;
+#endif
+}
+
+// The window operations of the game.
+
+void TSF::SetCaption(const std::string& text) {
+  setWindowTitle(FromUtf8(text));
+}
+
+void TSF::SetStatusText0(const std::string& text) {
+  StatusBar->SetPanelText(0, FromUtf8(text));
+}
+
+TModalResult TSF::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                             int helpContext) {
+  return varudov::MessageDlg(FromUtf8(text), kind, buttons, helpContext);
+}
+
+void TSF::RepaintBoard() {
+  SpielFeld->Repaint();
+}
+
+void TSF::SetBoardEnabled(bool enabled) {
+  SpielFeld->setEnabled(enabled);
+}
+
+void TSF::SetVersteckenEnabled(bool enabled) {
+  Verstecken->setEnabled(enabled);
+}
+
+void TSF::SetLevelEnabled(bool enabled) {
+  Level->menuAction()->setEnabled(enabled);
+}
+
+void TSF::SetLevelChecked(LevelItem item, bool checked) {
+  LevelAction(item)->setChecked(checked);
+}
+
+QAction* TSF::LevelAction(LevelItem item) const {
+  return levelActions_.at(static_cast<std::size_t>(item));
+}
+
+void TSF::MouseToCell(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) {
+  SpielFeld->MouseToCell(x, y, col, row);
+}
+
+}  // namespace varudov

@@ -1,0 +1,113 @@
+// The main window: the board, the menu, the status bar and the timer. It holds the game and
+// offers it the window operations; it draws the pictures, keeps the pointer readouts and asks
+// before the program ends.
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <memory>
+
+#include "Bitmap.h"
+#include "Spiel.h"
+#include "SpielFenster.h"
+#include "StatusBar.h"
+#include "StringGrid.h"
+
+class QAction;
+class QActionGroup;
+class QMenu;
+class QTimer;
+class QSessionManager;
+
+namespace varudov {
+
+class TSF : public QMainWindow, private SpielFenster {
+  Q_OBJECT
+
+ public:
+  static constexpr int kClientWidth = 345;
+  static constexpr int kClientHeight = 373;
+
+  // The game draws from `zufall` (a clock-seeded generator when none is given).
+  explicit TSF(std::unique_ptr<Zufall> zufall = nullptr, QWidget* parent = nullptr);
+  ~TSF() override;
+
+  // The controls, as the window's layout names them.
+  TStringGrid* SpielFeld = nullptr;
+  QMenuBar* MainMenu = nullptr;
+  QMenu* Spiel = nullptr;
+  QAction* Verstecken = nullptr;
+  QAction* N1 = nullptr;
+  QAction* Beenden = nullptr;
+  QMenu* Level = nullptr;
+  QAction* Level1 = nullptr;
+  QAction* Level2 = nullptr;
+  QAction* Level3 = nullptr;
+  QAction* Level4 = nullptr;
+  QAction* Level5 = nullptr;
+  QAction* Level6 = nullptr;
+  TStatusBar* StatusBar = nullptr;
+  QTimer* Uhr = nullptr;
+
+  // The game state and its rules.
+  TSpiel& Game() { return game_; }
+  const TSpiel& Game() const { return game_; }
+
+  TBitmap TruheBild;
+  TBitmap MaulwurfBild;
+
+  // The green client area below the menu bar (board, margin and status bar).
+  QWidget* ClientArea() const { return client_; }
+
+  // Handlers.
+  void FormCreate();
+  void FormMouseMove();
+  void FormCloseQuery(bool& CanClose);
+  void SpielFeldMouseDown(Qt::MouseButton Button, TShiftState Shift, int X, int Y);
+  void SpielFeldMouseMove(TShiftState Shift, int X, int Y);
+  void SpielFeldDrawCell(QPainter& canvas, int ACol, int ARow, QRect Rect);
+  void VersteckenClick();
+  void LevelClick(QAction* Sender);
+  void BeendenClick();
+  void RegelnClick();
+  void InfoClick();
+  void UhrTimer();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  // The window operations the game uses.
+  void SetCaption(const std::string& text) override;
+  void SetStatusText0(const std::string& text) override;
+  TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
+                          int helpContext) override;
+  void RepaintBoard() override;
+  void SetBoardEnabled(bool enabled) override;
+  void SetVersteckenEnabled(bool enabled) override;
+  void SetLevelEnabled(bool enabled) override;
+  void SetLevelChecked(LevelItem item, bool checked) override;
+  void MouseToCell(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) override;
+
+  void BuildMenu();
+  void BuildClientArea();
+  void ReadDecimalSeparator();
+  void CommitData(QSessionManager& manager);
+  QAction* LevelAction(LevelItem item) const;
+  void SetKoordinaten(const QString& text);
+
+  TSpiel game_;
+  QWidget* client_ = nullptr;
+  QActionGroup* levelGroup_ = nullptr;
+  std::array<QAction*, 6> levelActions_{};
+  bool shownBefore_ = false;
+};
+
+// The main window, from the moment its creation begins until the program ends.
+extern TSF* SF;
+
+}  // namespace varudov
