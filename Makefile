@@ -18,9 +18,10 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
+# The game reads Truhe.bmp and Maulwurf.bmp from its working directory; the build puts copies
+# next to the program.
 run: build
-	@echo "make run: the main window is still to come; the game core is built and tested with 'make test'."
-	@exit 1
+	@cd $(BUILD_DIR)/app && ./VarudovAdure
 
 clean:
 	@rm -rf $(BUILD_DIR)

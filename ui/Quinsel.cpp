@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>

@@ -1,0 +1,140 @@
+// A main window with a seeded game, started in a scratch working directory that holds the
+// two picture files, and helpers to play it with real mouse input.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Quinsel.h"
+#include "WidgetTestSupport.h"
+
+namespace varudov::test {
+
+// What a message box showed: its caption and text.
+struct Box {
+  QString caption;
+  QString text;
+};
+
+// The visible texts of a box (its labels that carry text), joined by newlines.
+inline QString BoxText(QWidget* box) {
+  QStringList texts;
+  for (QLabel* label : box->findChildren<QLabel*>()) {
+    if (!label->text().isEmpty()) texts << label->text();
+  }
+  return texts.join(QLatin1Char('\n'));
+}
+
+struct Cell {
+  int col;
+  int row;
+};
+
+class MainWindowFixture : public ::testing::Test {
+ protected:
+  // Which of the two picture files the working directory holds.
+  enum Pictures { BothPictures, OnlyTruhe, NoPictures };
+
+  void SetUp() override { SetUpWith(BothPictures); }
+
+  void SetUpWith(Pictures pictures) {
+    ASSERT_TRUE(workDir.isValid());
+    if (pictures != NoPictures) CopyPicture("Truhe.bmp");
+    if (pictures == BothPictures) CopyPicture("Maulwurf.bmp");
+    previousDir = QDir::currentPath();
+    QDir::setCurrent(workDir.path());
+  }
+
+  void TearDown() override {
+    boxWatcher.reset();
+    sf.reset();
+    QDir::setCurrent(previousDir);
+  }
+
+  void CopyPicture(const char* name) {
+    const QString source = QStringLiteral(VARUDOV_SOURCE_DIR "/resources/") + name;
+    ASSERT_TRUE(QFile::copy(source, workDir.filePath(name))) << name;
+  }
+
+  // Creates and shows the window; a box that opens during its creation is answered with
+  // Enter and recorded.
+  void CreateWindow(std::uint32_t seed = 4711) {
+    AnswerBoxes(1);
+    sf = std::make_unique<TSF>(std::make_unique<MtZufall>(seed));
+    answers.clear();
+    sf->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(sf.get()));
+    ActivateMainWindow();
+  }
+
+  void ActivateMainWindow() {
+    sf->activateWindow();
+    QTest::qWaitForWindowActive(sf.get());
+  }
+
+  // Queues answers for the next modal boxes: each is recorded (caption and text), then gets
+  // the key. The queue is served from a timer, which also runs inside nested event loops.
+  void AnswerBoxes(int count, Qt::Key key = Qt::Key_Return) {
+    for (int i = 0; i < count; ++i) AnswerBox([key](QWidget* box) { QTest::keyClick(box, key); });
+  }
+  void AnswerBox(std::function<void(QWidget*)> answer) {
+    answers.push_back(std::move(answer));
+    if (!boxWatcher) {
+      boxWatcher = std::make_unique<QTimer>();
+      boxWatcher->setInterval(10);
+      QObject::connect(boxWatcher.get(), &QTimer::timeout, [this] { ServeBox(); });
+      boxWatcher->start();
+    }
+  }
+  void ServeBox() {
+    QWidget* box = QApplication::activeModalWidget();
+    if (!box || answers.empty()) return;
+    auto answer = std::move(answers.front());
+    answers.pop_front();
+    boxes.push_back({box->windowTitle(), BoxText(box)});
+    answer(box);
+  }
+
+  QPoint CellCentre(Cell c) const {
+    return TStringGrid::ToWidget(QPoint(c.col * 31 + 15, c.row * 31 + 15));
+  }
+
+  void Click(Cell c, Qt::MouseButton button = Qt::LeftButton,
+             Qt::KeyboardModifiers modifiers = {}) {
+    QTest::mouseClick(sf->SpielFeld, button, modifiers, CellCentre(c));
+  }
+
+  void ChooseLevelAndHide(QAction* level) {
+    level->trigger();
+    sf->Verstecken->trigger();
+  }
+
+  std::vector<Cell> CellsHolding(std::int32_t code) const {
+    std::vector<Cell> cells;
+    for (int i = 0; i < 10; ++i)
+      for (int j = 0; j < 10; ++j)
+        if (sf->Game().Feld[i][j] == code) cells.push_back({i, j});
+    return cells;
+  }
+
+  QString Title() const { return sf->windowTitle(); }
+  QString Panel(int i) const { return sf->StatusBar->PanelText(i); }
+
+  QTemporaryDir workDir;
+  QString previousDir;
+  std::unique_ptr<TSF> sf;
+  std::vector<Box> boxes;
+  std::deque<std::function<void(QWidget*)>> answers;
+  std::unique_ptr<QTimer> boxWatcher;
+};
+
+}  // namespace varudov::test
