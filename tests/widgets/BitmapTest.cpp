@@ -1,0 +1,723 @@
+// Picture loading: good Windows bitmaps of every depth and compression load with their pixels,
+// malformed files give the player's error texts, and transparent drawing leaves out the colour
+// of the bottom-left pixel.
+#include <gtest/gtest.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "Bitmap.h"
+#include "Fehler.h"
+
+namespace varudov {
+namespace {
+
+const char* const kInvalidText = "Bitmap ist ungültig";
+const char* const kOpenErrorText = "Datei Truhe.bmp kann nicht geöffnet werden";
+
+constexpr quint32 kRgb = 0;
+constexpr quint32 kRle8 = 1;
+constexpr quint32 kRle4 = 2;
+constexpr quint32 kBitfields = 3;
+
+// ---------------------------------------------------------------------------------------------
+// Building bitmap files
+
+std::string Argb(QRgb colour) {
+  return QColor::fromRgba(colour).name(QColor::HexArgb).toStdString();
+}
+
+void Put16(QByteArray& bytes, quint16 value) {
+  char le[2];
+  qToLittleEndian(value, le);
+  bytes.append(le, 2);
+}
+void Put32(QByteArray& bytes, quint32 value) {
+  char le[4];
+  qToLittleEndian(value, le);
+  bytes.append(le, 4);
+}
+void Patch32(QByteArray& bytes, qsizetype at, quint32 value) {
+  qToLittleEndian(value, bytes.data() + at);
+}
+void Patch16(QByteArray& bytes, qsizetype at, quint16 value) {
+  qToLittleEndian(value, bytes.data() + at);
+}
+
+// A bitmap file, field by field, so that a malformed case changes one thing of a good file.
+struct BmpFile {
+  quint32 infoSize = 40;
+  qint32 width = 1;
+  qint32 height = 1;
+  quint16 bitCount = 24;
+  quint32 compression = kRgb;
+  QList<QRgb> palette;
+  std::optional<quint32> coloursUsed;  // default: the palette's size
+  QByteArray masks;                    // bit-field masks: after a 40-byte header, else inside it
+  QByteArray pixels;
+
+  QByteArray Bytes() const {
+    QByteArray info;
+    if (infoSize == 12) {
+      Put32(info, 12);
+      Put16(info, static_cast<quint16>(width));
+      Put16(info, static_cast<quint16>(height));
+      Put16(info, 1);
+      Put16(info, bitCount);
+    } else {
+      Put32(info, infoSize);
+      Put32(info, static_cast<quint32>(width));
+      Put32(info, static_cast<quint32>(height));
+      Put16(info, 1);
+      Put16(info, bitCount);
+      Put32(info, compression);
+      Put32(info, static_cast<quint32>(pixels.size()));
+      Put32(info, 2835);
+      Put32(info, 2835);
+      Put32(info, coloursUsed.value_or(static_cast<quint32>(palette.size())));
+      Put32(info, 0);
+      info.append(masks);
+      if (info.size() < qsizetype{infoSize}) info.append(QByteArray(infoSize - info.size(), '\0'));
+    }
+    for (QRgb colour : palette) {
+      info.append(static_cast<char>(qBlue(colour)));
+      info.append(static_cast<char>(qGreen(colour)));
+      info.append(static_cast<char>(qRed(colour)));
+      if (infoSize != 12) info.append('\0');
+    }
+    QByteArray file("BM");
+    const auto offset = static_cast<quint32>(14 + info.size());
+    Put32(file, offset + static_cast<quint32>(pixels.size()));
+    Put32(file, 0);
+    Put32(file, offset);
+    return file + info + pixels;
+  }
+};
+
+// Where the fields lie in a file with a 40-byte header.
+constexpr qsizetype kDataOffsetAt = 10;
+constexpr qsizetype kWidthAt = 18;
+constexpr qsizetype kHeightAt = 22;
+constexpr qsizetype kPlanesAt = 26;
+constexpr qsizetype kBitCountAt = 28;
+constexpr qsizetype kCompressionAt = 30;
+constexpr qsizetype kColoursUsedAt = 46;
+
+// A picture as indices into its palette, rows from the top.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  QList<QRgb> palette;
+  std::vector<int> indices;
+
+  int Index(int x, int y) const { return indices[static_cast<size_t>(y * width + x)]; }
+  QRgb At(int x, int y) const { return palette[Index(x, y)]; }
+};
+
+QList<QRgb> SomeColours(int count) {
+  QList<QRgb> colours;
+  for (int i = 0; i < count; ++i)
+    colours.append(qRgb((i * 37) % 256, (i * 91 + 17) % 256, (i * 53 + 100) % 256));
+  return colours;
+}
+
+// 11 × 3 pixels (rows padded in every depth) spread over the palette.
+Picture IndexedPicture(const QList<QRgb>& palette) {
+  Picture picture{11, 3, palette, {}};
+  const int n = static_cast<int>(palette.size());
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) picture.indices.push_back((x * 29 + y * 97) % n);
+  }
+  return picture;
+}
+
+// 11 × 3 pixels of distinct colours; with `fullOrNone` every channel is 0 or 255, which 16-bit
+// pixels hold exactly.
+Picture TrueColourPicture(bool fullOrNone = false) {
+  Picture picture{11, 3, {}, {}};
+  for (int y = 0; y < picture.height; ++y) {
+    for (int x = 0; x < picture.width; ++x) {
+      picture.indices.push_back(static_cast<int>(picture.palette.size()));
+      if (fullOrNone) {
+        const int bits = (x + 3 * y) % 8;
+        picture.palette.append(qRgb(bits & 1 ? 255 : 0, bits & 2 ? 255 : 0, bits & 4 ? 255 : 0));
+      } else {
+        picture.palette.append(qRgb(20 * x + 3, 80 * y + 7, 250 - 9 * x - 31 * y));
+      }
+    }
+  }
+  return picture;
+}
+
+// Rows in file order (bottom-up unless `topDown`), each padded to whole 32-bit words.
+QByteArray Rows(const Picture& picture, int bitCount, bool topDown = false, bool rgb565 = false) {
+  QByteArray data;
+  for (int row = 0; row < picture.height; ++row) {
+    const int y = topDown ? row : picture.height - 1 - row;
+    QByteArray line;
+    int bitsUsed = 0;
+    for (int x = 0; x < picture.width; ++x) {
+      const QRgb colour = picture.At(x, y);
+      if (bitCount <= 8) {
+        if (bitsUsed % 8 == 0) line.append('\0');
+        const int shift = 8 - bitCount - bitsUsed % 8;
+        line.back() = static_cast<char>(line.back() | (picture.Index(x, y) << shift));
+        bitsUsed += bitCount;
+      } else if (bitCount == 16) {
+        const auto value =
+            rgb565 ? static_cast<quint16>((qRed(colour) >> 3) << 11 | (qGreen(colour) >> 2) << 5 |
+                                          qBlue(colour) >> 3)
+                   : static_cast<quint16>((qRed(colour) >> 3) << 10 | (qGreen(colour) >> 3) << 5 |
+                                          qBlue(colour) >> 3);
+        Put16(line, value);
+      } else {
+        line.append(static_cast<char>(qBlue(colour)));
+        line.append(static_cast<char>(qGreen(colour)));
+        line.append(static_cast<char>(qRed(colour)));
+        if (bitCount == 32) line.append('\0');
+      }
+    }
+    while (line.size() % 4 != 0) line.append('\0');
+    data.append(line);
+  }
+  return data;
+}
+
+QByteArray Masks(std::initializer_list<quint32> masks) {
+  QByteArray bytes;
+  for (quint32 mask : masks) Put32(bytes, mask);
+  return bytes;
+}
+
+BmpFile IndexedFile(const Picture& picture, quint16 bitCount, bool topDown = false) {
+  BmpFile file;
+  file.width = picture.width;
+  file.height = topDown ? -picture.height : picture.height;
+  file.bitCount = bitCount;
+  file.palette = picture.palette;
+  file.pixels = Rows(picture, bitCount, topDown);
+  return file;
+}
+
+BmpFile TrueColourFile(const Picture& picture, quint16 bitCount, bool topDown = false) {
+  BmpFile file;
+  file.width = picture.width;
+  file.height = topDown ? -picture.height : picture.height;
+  file.bitCount = bitCount;
+  file.pixels = Rows(picture, bitCount, topDown);
+  return file;
+}
+
+QByteArray Bytes(std::initializer_list<int> values) {
+  QByteArray bytes;
+  for (int value : values) bytes.append(static_cast<char>(value));
+  return bytes;
+}
+
+// 5 × 3 pixels for the run-length cases:  top    1 1 1 1 1
+//                                                2 3 4 2 3
+//                                         bottom 0 0 5 5 5
+Picture RunLengthPicture() {
+  return Picture{5, 3, SomeColours(6), {1, 1, 1, 1, 1, 2, 3, 4, 2, 3, 0, 0, 5, 5, 5}};
+}
+
+BmpFile RunLengthFile(quint16 bitCount, quint32 compression, QByteArray data) {
+  BmpFile file;
+  file.width = 5;
+  file.height = 3;
+  file.bitCount = bitCount;
+  file.compression = compression;
+  file.palette = RunLengthPicture().palette;
+  file.pixels = std::move(data);
+  return file;
+}
+
+// Bottom row: a run of two, a run of three, end of row; middle row: five pixels one by one
+// (padded to a whole word), end of row; top row: a run of five, end of picture.
+QByteArray Rle8Data() {
+  return Bytes({2, 0, 3, 5, 0, 0, 0, 5, 2, 3, 4, 2, 3, 0, 0, 0, 5, 1, 0, 1});
+}
+QByteArray Rle4Data() {
+  return Bytes({2, 0x00, 3, 0x55, 0, 0, 0, 5, 0x23, 0x42, 0x30, 0, 0, 0, 5, 0x11, 0, 1});
+}
+
+// ---------------------------------------------------------------------------------------------
+// Good files load with their pixels
+
+struct GoodFile {
+  const char* name;
+  std::function<QByteArray()> bytes;
+  Picture expected;
+  int tolerance = 0;  // per channel: how Qt widens 5 or 6 bits to 8 differs between versions
+};
+void PrintTo(const GoodFile& good, std::ostream* out) {
+  *out << good.name;
+}
+
+bool Near(QRgb a, QRgb b, int tolerance) {
+  return qAlpha(a) == qAlpha(b) && std::abs(qRed(a) - qRed(b)) <= tolerance &&
+         std::abs(qGreen(a) - qGreen(b)) <= tolerance && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
+}
+
+std::vector<GoodFile> GoodFiles() {
+  const Picture mono = IndexedPicture({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  const Picture sixteen = IndexedPicture(SomeColours(16));
+  const Picture full256 = IndexedPicture(SomeColours(256));
+  const Picture three = IndexedPicture(SomeColours(3));
+  const Picture threeAndBlack = IndexedPicture(SomeColours(3) + QList<QRgb>(5, qRgb(0, 0, 0)));
+  const Picture trueColour = TrueColourPicture();
+  const Picture primaries = TrueColourPicture(true);
+  return {
+      {"OneBit", [=] { return IndexedFile(mono, 1).Bytes(); }, mono},
+      {"OneBitRedAndBlue",
+       [=] {
+         return IndexedFile(IndexedPicture({qRgb(255, 0, 0), qRgb(0, 0, 255)}), 1).Bytes();
+       },
+       IndexedPicture({qRgb(255, 0, 0), qRgb(0, 0, 255)})},
+      {"FourBit", [=] { return IndexedFile(sixteen, 4).Bytes(); }, sixteen},
+      {"EightBit", [=] { return IndexedFile(full256, 8).Bytes(); }, full256},
+      {"EightBitShortPalette", [=] { return IndexedFile(three, 8).Bytes(); }, three},
+      // Indices past the end of the palette show black.
+      {"EightBitIndicesPastThePalette",
+       [=] {
+         BmpFile file = IndexedFile(threeAndBlack, 8);
+         file.palette = three.palette;
+         return file.Bytes();
+       },
+       threeAndBlack},
+      {"SixteenBit", [=] { return TrueColourFile(primaries, 16).Bytes(); }, primaries, 7},
+      {"SixteenBit565Bitfields",
+       [=] {
+         BmpFile file = TrueColourFile(primaries, 16);
+         file.compression = kBitfields;
+         file.masks = Masks({0xf800, 0x07e0, 0x001f});
+         file.pixels = Rows(primaries, 16, false, true);
+         return file.Bytes();
+       },
+       primaries, 7},
+      {"TwentyFourBit", [=] { return TrueColourFile(trueColour, 24).Bytes(); }, trueColour},
+      {"ThirtyTwoBit", [=] { return TrueColourFile(trueColour, 32).Bytes(); }, trueColour},
+      {"ThirtyTwoBitBitfields",
+       [=] {
+         BmpFile file = TrueColourFile(trueColour, 32);
+         file.compression = kBitfields;
+         file.masks = Masks({0x00ff0000, 0x0000ff00, 0x000000ff});
+         return file.Bytes();
+       },
+       trueColour},
+      {"Header52Bytes565",
+       [=] {
+         BmpFile file = TrueColourFile(primaries, 16);
+         file.infoSize = 52;
+         file.compression = kBitfields;
+         file.masks = Masks({0xf800, 0x07e0, 0x001f});
+         file.pixels = Rows(primaries, 16, false, true);
+         return file.Bytes();
+       },
+       primaries, 7},
+      {"Header56BytesEightBit",
+       [=] {
+         BmpFile file = IndexedFile(three, 8);
+         file.infoSize = 56;
+         return file.Bytes();
+       },
+       three},
+      {"Header108BytesEightBit",
+       [=] {
+         BmpFile file = IndexedFile(full256, 8);
+         file.infoSize = 108;
+         return file.Bytes();
+       },
+       full256},
+      {"Header124BytesTwentyFourBit",
+       [=] {
+         BmpFile file = TrueColourFile(trueColour, 24);
+         file.infoSize = 124;
+         return file.Bytes();
+       },
+       trueColour},
+      {"Os2HeaderEightBit",
+       [=] {
+         BmpFile file = IndexedFile(full256, 8);
+         file.infoSize = 12;
+         return file.Bytes();
+       },
+       full256},
+      {"TopDownFourBit", [=] { return IndexedFile(sixteen, 4, true).Bytes(); }, sixteen},
+      {"TopDownTwentyFourBit", [=] { return TrueColourFile(trueColour, 24, true).Bytes(); },
+       trueColour},
+      {"Rle8", [] { return RunLengthFile(8, kRle8, Rle8Data()).Bytes(); }, RunLengthPicture()},
+      {"Rle4", [] { return RunLengthFile(4, kRle4, Rle4Data()).Bytes(); }, RunLengthPicture()},
+      // Bottom row: a run of two, end of row (three pixels skipped); a jump three to the right;
+      // one pixel; end of picture. Skipped pixels take colour 0.
+      {"Rle8SkippedPixels",
+       [] {
+         return RunLengthFile(8, kRle8, Bytes({2, 4, 0, 0, 0, 2, 3, 0, 1, 5, 0, 1})).Bytes();
+       },
+       Picture{5, 3, SomeColours(6), {0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 4, 4, 0, 0, 0}}},
+      {"Rle4SkippedPixels",
+       [] {
+         return RunLengthFile(4, kRle4, Bytes({2, 0x44, 0, 0, 0, 2, 3, 0, 1, 0x55, 0, 1})).Bytes();
+       },
+       Picture{5, 3, SomeColours(6), {0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 4, 4, 0, 0, 0}}},
+  };
+}
+
+class GoodBitmapTest : public ::testing::TestWithParam<GoodFile> {
+ protected:
+  // Fresh heap memory is filled with a pattern, so that pixels the reader never wrote show up
+  // as wrong colours instead of happening to be zero.
+  void SetUp() override { mallopt(M_PERTURB, 0x5a); }
+  void TearDown() override { mallopt(M_PERTURB, 0); }
+};
+
+TEST_P(GoodBitmapTest, LoadsWithItsPixels) {
+  const GoodFile& good = GetParam();
+  TBitmap bitmap;
+  bitmap.LoadFromData(good.bytes());
+  ASSERT_FALSE(bitmap.Empty());
+  ASSERT_EQ(bitmap.Width(), good.expected.width);
+  ASSERT_EQ(bitmap.Height(), good.expected.height);
+  for (int y = 0; y < good.expected.height; ++y) {
+    for (int x = 0; x < good.expected.width; ++x) {
+      const QRgb pixel = bitmap.Image().pixel(x, y);
+      EXPECT_TRUE(Near(pixel, good.expected.At(x, y), good.tolerance))
+          << "pixel " << x << ", " << y << ": " << Argb(pixel) << " instead of "
+          << Argb(good.expected.At(x, y));
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmap, GoodBitmapTest, ::testing::ValuesIn(GoodFiles()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// Files that cannot be opened or are no usable bitmap
+
+// The working directory is a fresh folder, as the game reads its pictures by bare name.
+class InWorkingDirectory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(directory_.isValid());
+    previous_ = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(directory_.path()));
+  }
+  void TearDown() override { QDir::setCurrent(previous_); }
+
+ private:
+  QTemporaryDir directory_;
+  QString previous_;
+};
+
+struct BadFile {
+  const char* name;
+  std::function<void()> make;  // leaves (or not) a "Truhe.bmp" in the working directory
+  const char* text;
+  bool unreadable = false;  // root reads it all the same
+};
+void PrintTo(const BadFile& bad, std::ostream* out) {
+  *out << bad.name;
+}
+
+void WriteTruhe(const QByteArray& bytes) {
+  QFile file("Truhe.bmp");
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+QByteArray GoodEightBit() {
+  return IndexedFile(IndexedPicture(SomeColours(3)), 8).Bytes();
+}
+QByteArray GoodTwentyFourBit() {
+  return TrueColourFile(TrueColourPicture(), 24).Bytes();
+}
+
+std::function<void()> Patched(QByteArray (*good)(), std::function<void(QByteArray&)> patch) {
+  return [=] {
+    QByteArray bytes = good();
+    patch(bytes);
+    WriteTruhe(bytes);
+  };
+}
+
+std::function<void()> RunLength(quint16 bitCount, quint32 compression, QByteArray data,
+                                qint32 height = 3) {
+  return [=] {
+    BmpFile file = RunLengthFile(bitCount, compression, data);
+    file.height = height;
+    WriteTruhe(file.Bytes());
+  };
+}
+
+std::vector<BadFile> BadFiles() {
+  return {
+      {"Missing", [] {}, kOpenErrorText},
+      {"Directory", [] { ASSERT_TRUE(QDir().mkdir("Truhe.bmp")); }, kOpenErrorText},
+      {"Unreadable",
+       [] {
+         WriteTruhe(GoodEightBit());
+         ASSERT_TRUE(QFile::setPermissions("Truhe.bmp", QFileDevice::Permissions()));
+       },
+       kOpenErrorText, true},
+      {"PngNamedBmp",
+       [] {
+         QImage image(4, 4, QImage::Format_RGB32);
+         image.fill(Qt::red);
+         ASSERT_TRUE(image.save("Truhe.bmp", "PNG"));
+       },
+       kInvalidText},
+      {"Text", [] { WriteTruhe("Hallo Maulwurf\n"); }, kInvalidText},
+      {"CutFileHeader", Patched(GoodEightBit, [](QByteArray& b) { b.truncate(10); }), kInvalidText},
+      {"CutInfoHeader", Patched(GoodEightBit, [](QByteArray& b) { b.truncate(30); }), kInvalidText},
+      {"CutPalette", Patched(GoodEightBit, [](QByteArray& b) { b.truncate(14 + 40 + 5); }),
+       kInvalidText},
+      {"PixelsCutShort", Patched(GoodTwentyFourBit, [](QByteArray& b) { b.chop(3); }),
+       kInvalidText},
+      {"OneBitPixelsCutShort",
+       [] {
+         QByteArray bytes = IndexedFile(IndexedPicture({0xff000000, 0xffffffff}), 1).Bytes();
+         bytes.chop(4);
+         WriteTruhe(bytes);
+       },
+       kInvalidText},
+      {"MorePixelsPromisedThanHeld",
+       Patched(GoodEightBit,
+               [](QByteArray& b) {
+                 Patch32(b, kWidthAt, 1000);
+                 Patch32(b, kHeightAt, 1000);
+               }),
+       kInvalidText},
+      {"AbsurdWidth", Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, kWidthAt, 100000); }),
+       kInvalidText},
+      {"AbsurdHeight",
+       Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, kHeightAt, 0x7fffffff); }),
+       kInvalidText},
+      {"MostNegativeHeight",
+       Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, kHeightAt, 0x80000000); }),
+       kInvalidText},
+      {"NegativeWidth",
+       Patched(GoodEightBit,
+               [](QByteArray& b) { Patch32(b, kWidthAt, static_cast<quint32>(-11)); }),
+       kInvalidText},
+      {"ZeroWidth", Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, kWidthAt, 0); }),
+       kInvalidText},
+      {"ZeroHeight", Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, kHeightAt, 0); }),
+       kInvalidText},
+      {"ZeroBitDepth", Patched(GoodEightBit, [](QByteArray& b) { Patch16(b, kBitCountAt, 0); }),
+       kInvalidText},
+      {"TwoBitDepth", Patched(GoodEightBit, [](QByteArray& b) { Patch16(b, kBitCountAt, 2); }),
+       kInvalidText},
+      {"TwoPlanes", Patched(GoodEightBit, [](QByteArray& b) { Patch16(b, kPlanesAt, 2); }),
+       kInvalidText},
+      {"UnknownInfoHeaderSize", Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, 14, 64); }),
+       kInvalidText},
+      {"PaletteLargerThanDepthAllows",
+       [] {
+         BmpFile file = IndexedFile(IndexedPicture(SomeColours(16)), 4);
+         file.palette = SomeColours(17);
+         WriteTruhe(file.Bytes());
+       },
+       kInvalidText},
+      {"DataOffsetPastEnd",
+       Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, kDataOffsetAt, 1u << 20); }),
+       kInvalidText},
+      {"DataOffsetInsidePalette",
+       Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, kDataOffsetAt, 14 + 40 + 4); }),
+       kInvalidText},
+      {"UnknownCompression",
+       Patched(GoodTwentyFourBit, [](QByteArray& b) { Patch32(b, kCompressionAt, 7); }),
+       kInvalidText},
+      {"RunLengthOnTwentyFourBits",
+       Patched(GoodTwentyFourBit, [](QByteArray& b) { Patch32(b, kCompressionAt, kRle8); }),
+       kInvalidText},
+      {"BitfieldsOnEightBits",
+       Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, kCompressionAt, kBitfields); }),
+       kInvalidText},
+      {"Rle4OnEightBits", RunLength(8, kRle4, Rle8Data()), kInvalidText},
+      {"RleTopDown", RunLength(8, kRle8, Rle8Data(), -3), kInvalidText},
+      {"RleRunLeavesItsRow", RunLength(8, kRle8, Bytes({6, 1, 0, 1})), kInvalidText},
+      {"RleJumpLeavesThePicture", RunLength(8, kRle8, Bytes({0, 2, 1, 3, 0, 1})), kInvalidText},
+      {"RleCutInsideARun", RunLength(8, kRle8, Bytes({2, 1, 3})), kInvalidText},
+      {"RleCutInsideAJump", RunLength(8, kRle8, Bytes({0, 2, 1})), kInvalidText},
+      {"RleCutInsideSinglePixels", RunLength(4, kRle4, Bytes({0, 5, 0x12})), kInvalidText},
+      {"RleMorePixelsThanTheDataCanGive",
+       [] {
+         BmpFile file = RunLengthFile(8, kRle8, Bytes({0, 1}));
+         file.width = 4000;
+         file.height = 4000;
+         WriteTruhe(file.Bytes());
+       },
+       kInvalidText},
+      {"Over80Megabytes",
+       [] {
+         QFile file("Truhe.bmp");
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         file.write(GoodTwentyFourBit());
+         ASSERT_TRUE(file.resize((qint64{80} << 20) + 1));  // sparse: quick to make
+       },
+       kInvalidText},
+  };
+}
+
+class BadBitmapTest : public InWorkingDirectory, public ::testing::WithParamInterface<BadFile> {
+ protected:
+  // Runs this test again in a child process of this program as the user nobody.
+  void RunAsNobody() {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString setpriv = QStandardPaths::findExecutable("setpriv");
+    if (setpriv.isEmpty()) GTEST_SKIP() << "root reads every file, and setpriv is missing";
+    QProcess child;
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(QDir::tempPath());
+    child.start(setpriv,
+                {"--reuid=nobody", "--regid=nogroup", "--clear-groups", "--",
+                 QCoreApplication::applicationFilePath(),
+                 QString("--gtest_filter=%1.%2").arg(test->test_suite_name(), test->name())});
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QString output = QString::fromUtf8(child.readAll());
+    if (child.exitCode() == 126 || child.exitCode() == 127) {
+      GTEST_SKIP() << "root reads every file, and nobody cannot start this test program: "
+                   << output.toStdString();
+    }
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test.")) << output.toStdString();
+  }
+};
+
+TEST_P(BadBitmapTest, GivesItsText) {
+  const BadFile& bad = GetParam();
+  if (bad.unreadable && geteuid() == 0) {
+    RunAsNobody();
+    return;
+  }
+  bad.make();
+  TBitmap bitmap;
+  try {
+    bitmap.LoadFromFile("Truhe.bmp");
+    ADD_FAILURE() << "loaded without an error";
+  } catch (const EFOpenError& error) {
+    EXPECT_STREQ(bad.text, kOpenErrorText);
+    EXPECT_STREQ(error.what(), bad.text);
+  } catch (const EInvalidGraphic& error) {
+    EXPECT_STREQ(bad.text, kInvalidText);
+    EXPECT_STREQ(error.what(), bad.text);
+  }
+  EXPECT_TRUE(bitmap.Empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Bitmap, BadBitmapTest, ::testing::ValuesIn(BadFiles()),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+using BitmapFileTest = InWorkingDirectory;
+
+TEST_F(BitmapFileTest, ZeroBytesGiveAnEmptyPictureAndNoError) {
+  WriteTruhe({});
+  TBitmap bitmap;
+  bitmap.LoadFromFile("Truhe.bmp");
+  EXPECT_TRUE(bitmap.Empty());
+}
+
+TEST_F(BitmapFileTest, LoadsByBareNameFromTheWorkingDirectory) {
+  WriteTruhe(GoodTwentyFourBit());
+  TBitmap bitmap;
+  bitmap.LoadFromFile("Truhe.bmp");
+  EXPECT_EQ(bitmap.Width(), 11);
+  EXPECT_EQ(Argb(bitmap.Image().pixel(0, 0)), Argb(TrueColourPicture().At(0, 0)));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Drawing
+
+const QRgb kLime = qRgb(0, 255, 0);
+const QPoint kAt(4, 6);
+
+QImage DrawnOnLime(const TBitmap& bitmap) {
+  QImage canvas(24, 16, QImage::Format_RGB32);
+  canvas.fill(kLime);
+  QPainter painter(&canvas);
+  bitmap.Draw(painter, kAt.x(), kAt.y());
+  return canvas;
+}
+
+// Checks every pixel of the canvas: the picture at its own size at kAt, its pixels of colour
+// `leftOut` (if any) showing lime, and lime everywhere else.
+void ExpectDrawn(const QImage& canvas, const Picture& picture, std::optional<QRgb> leftOut) {
+  for (int y = 0; y < canvas.height(); ++y) {
+    for (int x = 0; x < canvas.width(); ++x) {
+      const int px = x - kAt.x();
+      const int py = y - kAt.y();
+      QRgb expected = kLime;
+      if (px >= 0 && px < picture.width && py >= 0 && py < picture.height) {
+        expected = picture.At(px, py);
+        if (leftOut && expected == *leftOut) expected = kLime;
+      }
+      EXPECT_EQ(Argb(canvas.pixel(x, y)), Argb(expected)) << "canvas pixel " << x << ", " << y;
+    }
+  }
+}
+
+TEST(BitmapDrawTest, TransparentLeavesOutTheColourOfTheBottomLeftPixel) {
+  const Picture picture = IndexedPicture(SomeColours(5));
+  const QRgb bottomLeft = picture.At(0, picture.height - 1);
+  ASSERT_GT(std::count(picture.indices.begin(), picture.indices.end(), picture.Index(0, 2)), 2);
+  TBitmap bitmap;
+  bitmap.LoadFromData(IndexedFile(picture, 8).Bytes());
+  bitmap.SetTransparent(true);
+  ExpectDrawn(DrawnOnLime(bitmap), picture, bottomLeft);
+}
+
+TEST(BitmapDrawTest, TransparentTrueColourPicture) {
+  Picture picture = TrueColourPicture();
+  const QRgb bottomLeft = picture.At(0, picture.height - 1);
+  picture.palette[picture.Index(5, 0)] = bottomLeft;  // the same colour elsewhere goes too
+  TBitmap bitmap;
+  bitmap.SetTransparent(true);  // before loading: the loaded picture is drawn transparent
+  bitmap.LoadFromData(TrueColourFile(picture, 24).Bytes());
+  ExpectDrawn(DrawnOnLime(bitmap), picture, bottomLeft);
+}
+
+TEST(BitmapDrawTest, OneBitPictureLeavesOutWhite) {
+  const Picture picture = IndexedPicture({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  ASSERT_EQ(picture.At(0, picture.height - 1), qRgb(0, 0, 0));  // black at the bottom left
+  TBitmap bitmap;
+  bitmap.LoadFromData(IndexedFile(picture, 1).Bytes());
+  bitmap.SetTransparent(true);
+  ExpectDrawn(DrawnOnLime(bitmap), picture, qRgb(255, 255, 255));
+}
+
+TEST(BitmapDrawTest, OpaqueDrawsEveryPixelAndTransparencyCanBeTurnedOff) {
+  const Picture picture = IndexedPicture(SomeColours(16));
+  TBitmap bitmap;
+  bitmap.LoadFromData(IndexedFile(picture, 4).Bytes());
+  ExpectDrawn(DrawnOnLime(bitmap), picture, std::nullopt);
+  bitmap.SetTransparent(true);
+  bitmap.SetTransparent(false);
+  ExpectDrawn(DrawnOnLime(bitmap), picture, std::nullopt);
+}
+
+TEST(BitmapDrawTest, EmptyPictureDrawsNothing) {
+  TBitmap bitmap;
+  bitmap.SetTransparent(true);
+  ExpectDrawn(DrawnOnLime(bitmap), Picture{}, std::nullopt);
+  bitmap.LoadFromData({});
+  ExpectDrawn(DrawnOnLime(bitmap), Picture{}, std::nullopt);
+}
+
+}  // namespace
+}  // namespace varudov
