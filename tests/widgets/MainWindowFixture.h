@@ -78,7 +78,7 @@ class MainWindowFixture : public ::testing::Test {
 
   void ActivateMainWindow() {
     sf->activateWindow();
-    QTest::qWaitForWindowActive(sf.get());
+    EXPECT_TRUE(QTest::qWaitForWindowActive(sf.get()));
   }
 
   // Queues answers for the next modal boxes: each is recorded (caption and text), then gets

@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include "Anwendung.h"
 #include "MainWindowFixture.h"
 
 namespace varudov::test {
@@ -209,6 +210,7 @@ TEST_F(QuinselTest, BoardShowsLimeCellsSilverLinesAndTransparentPictures) {
   ChooseLevelAndHide(sf->Level1);
   const Cell mole = CellsHolding(Leer).front();
   Click(mole);
+  sf->SpielFeld->clearFocus();  // no focus frame over the picture
   const QImage board = sf->SpielFeld->grab().toImage();
   ASSERT_EQ(board.size(), QSize(313, 313));
 
@@ -339,8 +341,11 @@ TEST_F(QuinselTest, DistancesUseTheSystemDecimalSeparator) {
   const std::string expected = QLocale::system().decimalPoint().toStdString();
   EXPECT_EQ(sf->Game().DecimalSeparator(), expected);
   const QByteArray lcAll = qgetenv("LC_ALL");
-  if (lcAll.startsWith("de_DE")) EXPECT_EQ(expected, ",");
-  if (lcAll == "C") EXPECT_EQ(expected, ".");
+  if (lcAll.startsWith("de_DE")) {
+    EXPECT_EQ(expected, ",");
+  } else if (lcAll == "C") {
+    EXPECT_EQ(expected, ".");
+  }
 }
 
 class QuinselPictureErrorsTest : public MainWindowFixture {
