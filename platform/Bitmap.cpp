@@ -6,6 +6,7 @@
 #include <QBitmap>
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImageReader>
 #include <QPainter>
 #include <QtEndian>
@@ -19,10 +20,9 @@ namespace varudov {
 namespace {
 
 constexpr qint64 kMaxSide = 4096;
-// A picture of 4096 × 4096 pixels of 32 bits with its headers fits; anything larger is no picture
-// of ours and is refused before it is read whole.
+// A picture of 4096 × 4096 pixels of 32 bits with its headers fits; a larger file is refused
+// before it is read.
 constexpr qint64 kMaxFileBytes = qint64{80} << 20;
-constexpr qint64 kReadChunkBytes = qint64{1} << 20;
 
 constexpr qsizetype kFileHeaderBytes = 14;
 constexpr quint32 kCoreHeaderBytes = 12;  // OS/2: 16-bit sizes, palette entries of 3 bytes
@@ -228,25 +228,18 @@ QImage Decode(const QByteArray& bytes, const BmpHeader& header) {
   return image;
 }
 
-// Reads the whole file, but at most one chunk past the limit: a device may never end.
-QByteArray ReadLimited(QFile& file) {
-  QByteArray bytes;
-  while (bytes.size() <= kMaxFileBytes) {
-    const QByteArray chunk = file.read(kReadChunkBytes);
-    if (chunk.isEmpty()) break;
-    bytes.append(chunk);
-  }
-  return bytes;
-}
-
 }  // namespace
 
 void TBitmap::LoadFromFile(const QString& fileName) {
+  // Devices and pipes hold no bitmap; a pipe would not even open until someone writes to it.
+  const QFileInfo info(fileName);
+  if (info.exists() && !info.isFile() && !info.isDir()) ThrowInvalid();
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName.toStdString());
-  const QByteArray bytes = ReadLimited(file);
+  if (file.size() > kMaxFileBytes) ThrowInvalid();
+  const QByteArray bytes = file.readAll();
   if (file.error() != QFileDevice::NoError) throw EFOpenError(fileName.toStdString());
-  if (bytes.size() > kMaxFileBytes) ThrowInvalid();
+  if (bytes.size() > kMaxFileBytes) ThrowInvalid();  // it grew while being read
   LoadFromData(bytes);
 }
 
@@ -282,9 +275,9 @@ void TBitmap::UpdatePixmap() {
   if (!transparent_) return;
   // The bottom-left pixel names the colour left out; a picture of one bit per pixel leaves out
   // white.
-  const QRgb left =
+  const QRgb leftOut =
       image_.depth() == 1 ? qRgb(255, 255, 255) : image_.pixel(0, image_.height() - 1);
-  pixmap_.setMask(QBitmap::fromImage(image_.createMaskFromColor(left, Qt::MaskInColor)));
+  pixmap_.setMask(QBitmap::fromImage(image_.createMaskFromColor(leftOut, Qt::MaskInColor)));
 }
 
 }  // namespace varudov

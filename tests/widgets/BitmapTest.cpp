@@ -3,6 +3,7 @@
 // of the bottom-left pixel.
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -117,7 +118,6 @@ constexpr qsizetype kHeightAt = 22;
 constexpr qsizetype kPlanesAt = 26;
 constexpr qsizetype kBitCountAt = 28;
 constexpr qsizetype kCompressionAt = 30;
-constexpr qsizetype kColoursUsedAt = 46;
 
 // A picture as indices into its palette, rows from the top.
 struct Picture {
@@ -564,6 +564,9 @@ std::vector<BadFile> BadFiles() {
          WriteTruhe(file.Bytes());
        },
        kInvalidText},
+      {"LinkToAnEndlessDevice", [] { ASSERT_TRUE(QFile::link("/dev/zero", "Truhe.bmp")); },
+       kInvalidText},
+      {"NamedPipe", [] { ASSERT_EQ(mkfifo("Truhe.bmp", 0644), 0); }, kInvalidText},
       {"Over80Megabytes",
        [] {
          QFile file("Truhe.bmp");
