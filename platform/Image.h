@@ -1,0 +1,34 @@
+// A picture control: shows one bitmap at its own size in its top-left corner, opaque or
+// transparent. Its tooltip stays up for 2.5 seconds, as Windows hints do.
+#pragma once
+
+#include <QString>
+#include <QWidget>
+
+#include "Bitmap.h"
+
+namespace varudov {
+
+class TImage : public QWidget {
+ public:
+  explicit TImage(QWidget* parent);
+
+  // Loads the bitmap from a file or an embedded resource (":/...") and takes its size.
+  // A missing file raises EFOpenError, a broken one EInvalidGraphic.
+  void LoadPicture(const QString& path);
+  void SetTransparent(bool transparent);
+
+  const TBitmap& Picture() const { return picture_; }
+
+  // How long a tooltip stays up.
+  static constexpr int kHintHidePauseMs = 2500;
+
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  TBitmap picture_;
+};
+
+}  // namespace varudov

@@ -1,0 +1,28 @@
+// A plain coloured panel with the two one-pixel bevels of a Windows panel, an outer and an
+// inner one, each raised or lowered. It carries other controls; clicks on it stay with it.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+namespace varudov {
+
+enum class TPanelBevel { bvNone, bvLowered, bvRaised };
+using enum TPanelBevel;
+
+class TPanel : public QWidget {
+ public:
+  TPanel(QColor colour, TPanelBevel outer, TPanelBevel inner, QWidget* parent);
+
+  TPanelBevel BevelOuter() const { return outer_; }
+  TPanelBevel BevelInner() const { return inner_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  TPanelBevel outer_;
+  TPanelBevel inner_;
+};
+
+}  // namespace varudov

@@ -1,0 +1,16 @@
+#include "About.h"
+
+namespace varudov {
+
+TAutor* Autor = nullptr;
+
+TAutor::TAutor(QWidget* parent)
+    : TForm(QStringLiteral("Der Autor"), QSize(183, 185), parent), TolvoBild(new TImage(this)) {
+  TolvoBild->LoadPicture(QStringLiteral(":/bilder/TolvoBild.bmp"));
+  TolvoBild->move(17, 16);
+  // The hand shows over the picture although a click on it does nothing.
+  TolvoBild->setCursor(Qt::PointingHandCursor);
+  TolvoBild->setToolTip(QStringLiteral("Altmeister"));
+}
+
+}  // namespace varudov

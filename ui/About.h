@@ -1,0 +1,20 @@
+// The author window: a picture of the author, nothing else.
+#pragma once
+
+#include "Form.h"
+#include "Image.h"
+
+namespace varudov {
+
+class TAutor : public TForm {
+  Q_OBJECT
+
+ public:
+  explicit TAutor(QWidget* parent = nullptr);
+
+  TImage* TolvoBild;
+};
+
+extern TAutor* Autor;
+
+}  // namespace varudov

@@ -1,0 +1,41 @@
+// The rules window: the rules of the game under the heading "Spielregeln", with a chest on
+// either side of the heading.
+#pragma once
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include "Form.h"
+#include "Image.h"
+#include "Panel.h"
+
+namespace varudov {
+
+class TRegelnBox : public TForm {
+  Q_OBJECT
+
+ public:
+  explicit TRegelnBox(QWidget* parent = nullptr);
+
+  TPanel* Panel1;
+  QLabel* Ueberschrift;
+  QPlainTextEdit* MemoRegeln;
+  TImage* RegelnIconL;
+  TImage* RegelnIconR;
+
+  // A click on the green margin asks for this window to be shown modally once more, which
+  // the platform refuses while it is open; the refusal shows in the error box.
+  void FormClick(QObject* sender);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  bool leftPressed_ = false;
+};
+
+extern TRegelnBox* RegelnBox;
+
+}  // namespace varudov
