@@ -25,3 +25,25 @@ run: build
 
 clean:
 	@rm -rf $(BUILD_DIR)
+
+# The Debian package of the game, built by CPack: $(BUILD_DIR)/varudovadure_<version>_<arch>.deb.
+.PHONY: package
+package: build
+	@cmake --build $(BUILD_DIR) --target package
+
+# Robustness and cost: sanitizers, the long soak test and the benchmark, each in its own build
+# folder.
+.PHONY: sanitize soak
+SOAK_DIR ?= build-soak
+
+# The core tests, the widget tests and the program under ASan, UBSan and LSan (build-sanitize).
+sanitize: deps
+	@bash scripts/run-sanitizers
+
+# The soak test through the main window: 100 000 events or 5 minutes, whichever comes first.
+soak: deps
+	@cmake -S . -B $(SOAK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	@cmake --build $(SOAK_DIR) -j $(JOBS) --target SoakTest
+	@cd $(SOAK_DIR) && QT_QPA_PLATFORM=offscreen VARUDOV_SOAK_EVENTS=100000 \
+	  VARUDOV_SOAK_SECONDS=300 ./tests/widgets/SoakTest
+

@@ -1,0 +1,746 @@
+// A long seeded random session on the real main window: presses of every mouse button with
+// every modifier combination, double clicks, chords, moves, drags out of the board, level
+// choices and hiding through the menu actions, close requests answered No, keys and timer
+// ticks; every message box is answered with Enter, Escape or its close box. The game's
+// invariants are checked after every event and while every box is open.
+//
+// VARUDOV_SOAK_EVENTS and VARUDOV_SOAK_SECONDS bound the run (a short one by default),
+// VARUDOV_SOAK_SEED repeats one. The resident memory at the end must stay within 8 MB of the
+// memory after the first thousand events.
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
+#include <array>
+#include <cstdio>
+#include <deque>
+#include <map>
+#include <random>
+#include <string>
+
+#include "MainWindowFixture.h"
+
+namespace varudov::test {
+namespace {
+
+constexpr long kDefaultEvents = 5000;
+constexpr long kDefaultSeconds = 40;
+constexpr long kWarmUpEvents = 1000;
+constexpr long kMemoryGrowthLimitKb = 8 * 1024;
+
+const QString kOutside = QStringLiteral("Was willst Du außerhalb des Spielfeldes?!");
+const QString kAlreadyOver = QStringLiteral("Das Spiel ist schon zu Ende!");
+const QString kLost = QStringLiteral("Du bist ein VERSAGER!");
+const QString kCloseQuestion = QStringLiteral("Willst du das Programm beenden?");
+const QRegularExpression kWon(
+    QStringLiteral("^Du bist ein guter Quinseljäger!\nDu brauchtest "
+                   "nur (\\d+) Versuche!$"));
+const QRegularExpression kPanel0(QStringLiteral(
+    "^( Entfernung| Entfernungen:| Entfernungen: (\\(\\d{1,2}[.,]\\d\\d\\)  ){0,4})$"));
+const QRegularExpression kPanel1(
+    QStringLiteral("^( Koordinaten| Koordinaten: | Koordinaten: \\([0-9],[0-9]\\))$"));
+
+long EnvNumber(const char* name, long fallback) {
+  bool ok = false;
+  const long value = qEnvironmentVariable(name).toLong(&ok);
+  return ok && value >= 0 ? value : fallback;
+}
+
+// The resident memory of this process in kB (VmRSS), or -1.
+long ResidentKb() {
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n')) {
+    if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').front().toLong();
+  }
+  return -1;
+}
+
+QString LevelTitle(int digs) {
+  return QStringLiteral("Varudovadure     %1 Versuche").arg(digs);
+}
+
+// Drops the offscreen platform's note for every fixed-size box, which would fill the log of a
+// long run; every other message goes through.
+QtMessageHandler previousHandler = nullptr;
+void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+  if (message.contains(QLatin1String("does not support propagateSizeHints"))) return;
+  previousHandler(type, context, message);
+}
+
+// Hands every modal window to `onModal` as it is shown.
+class ModalShowWatcher : public QObject {
+ public:
+  explicit ModalShowWatcher(std::function<void(QWidget*)> onModal) : onModal_(std::move(onModal)) {
+    qApp->installEventFilter(this);
+  }
+  ~ModalShowWatcher() override { qApp->removeEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && watched->isWidgetType()) {
+      auto* widget = static_cast<QWidget*>(watched);
+      if (widget->isWindow() && widget->isModal()) onModal_(widget);
+    }
+    return false;
+  }
+
+ private:
+  std::function<void(QWidget*)> onModal_;
+};
+
+// Where a pointer event lands on the board.
+struct BoardSpot {
+  QPoint boardPos;  // relative to the cell area
+  bool inCells;     // inside the cell area, where presses count
+  Cell cell;        // the cell under it when inCells
+};
+
+// The game state that one event may or may not change.
+struct GameState {
+  TFeld feld;
+  std::int32_t versuche;
+  std::int32_t funde;
+  std::int32_t maxVersuche;
+  bool spielVorbei;
+  friend bool operator==(const GameState&, const GameState&) = default;
+};
+
+class SoakTest : public MainWindowFixture {
+ protected:
+  void SetUp() override {
+    MainWindowFixture::SetUp();
+    seed_ = static_cast<std::uint32_t>(EnvNumber("VARUDOV_SOAK_SEED", std::random_device{}()));
+    rng_.seed(seed_);
+    maxEvents_ = EnvNumber("VARUDOV_SOAK_EVENTS", kDefaultEvents);
+    maxSeconds_ = EnvNumber("VARUDOV_SOAK_SECONDS", kDefaultSeconds);
+    previousHandler = qInstallMessageHandler(QuietHandler);
+  }
+
+  void TearDown() override {
+    watcher_.reset();
+    MainWindowFixture::TearDown();
+    qInstallMessageHandler(previousHandler);
+  }
+
+  int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
+  bool Chance(double p) { return std::bernoulli_distribution(p)(rng_); }
+  template <typename T, std::size_t N>
+  T Pick(const std::array<T, N>& items) {
+    return items[static_cast<std::size_t>(Uniform(0, static_cast<int>(N) - 1))];
+  }
+
+  // --- What happened, for the failure message -------------------------------------------
+
+  void Note(std::string what) {
+    trace_.push_back(std::to_string(event_) + ": " + std::move(what));
+    if (trace_.size() > 12) trace_.pop_front();
+  }
+  std::string Trace() const {
+    std::string text = "seed " + std::to_string(seed_) + ", last events:\n";
+    for (const std::string& line : trace_) text += "  " + line + "\n";
+    return text;
+  }
+  void Fail(const std::string& what) {
+    if (failed_) return;
+    failed_ = true;
+    ADD_FAILURE() << "event " << event_ << ": " << what << "\n" << Trace();
+  }
+  void Expect(bool condition, const std::string& what) {
+    if (!condition) Fail(what);
+  }
+
+  // --- Message boxes -----------------------------------------------------------------------
+
+  void WatchBoxes() {
+    watcher_ = std::make_unique<ModalShowWatcher>(
+        [this](QWidget*) { AnswerNextModal([this](QWidget* box) { Answer(box); }); });
+  }
+
+  void Answer(QWidget* box) {
+    const QString caption = box->windowTitle();
+    const QString text = BoxText(box);
+    shown_.push_back({caption, text});
+    ++boxesByText_[kWon.match(text).hasMatch() ? QStringLiteral("(win)") : text];
+    Note("  box \"" + caption.toStdString() + "\": " + text.toStdString());
+    CheckInvariants("while a box is open");
+
+    const bool confirmation = text == kCloseQuestion;
+    const bool known = text == kOutside || text == kAlreadyOver || text == kLost ||
+                       kWon.match(text).hasMatch() || confirmation;
+    if (!known) Fail("unexpected box \"" + caption.toStdString() + "\": " + text.toStdString());
+
+    const QPointer<QWidget> open(box);
+    switch (Uniform(0, 2)) {
+      case 0:
+        // Enter; the close question gets No, with Tab from the focused Yes.
+        if (confirmation) QTest::keyClick(box, Qt::Key_Tab);
+        QTest::keyClick(box, Qt::Key_Return);
+        break;
+      case 1:
+        QTest::keyClick(box, Qt::Key_Escape);
+        if (open && open->isVisible()) {
+          Expect(text == kOutside, "Escape left a box open that has a cancel button");
+          QTest::keyClick(box, Qt::Key_Return);  // Retry alone has none
+        }
+        break;
+      default:
+        box->close();
+        break;
+    }
+    if (open && open->isVisible()) {
+      Fail("the box stayed open after its answer: " + text.toStdString());
+      open->close();
+    }
+  }
+
+  // --- The invariants ----------------------------------------------------------------------
+
+  QString ExpectedTitle() const {
+    const TSpiel& game = sf->Game();
+    if (!hidden_)
+      return levelChosen_ ? LevelTitle(game.MaxVersuche) : QStringLiteral("Varudovadure");
+    if (!game.SpielVorbei) {
+      if (game.Versuche == 0) return QStringLiteral("Varudovadure");
+      const int left = maxAtHiding_ - game.Versuche;
+      return QStringLiteral("Varudovadure     %1 Versuch%2").arg(left).arg(left == 1 ? "" : "e");
+    }
+    if (levelSinceEnd_) return LevelTitle(game.MaxVersuche);
+    return game.Funde == Truhen ? QStringLiteral("Varudovadure war erfolgreich!")
+                                : QStringLiteral("Varudovadure     0 Versuche");
+  }
+
+  void CheckInvariants(const std::string& when) {
+    const TSpiel& game = sf->Game();
+    const auto fail = [&](const std::string& what) { Fail(what + " (" + when + ")"); };
+    int leer = 0, maulwurf = 0, versteckt = 0, fund = 0;
+    for (int i = 0; i < Spalten; ++i) {
+      for (int j = 0; j < Zeilen; ++j) {
+        switch (game.Feld[i][j]) {
+          case Leer:
+            ++leer;
+            break;
+          case Maulwurf:
+            ++maulwurf;
+            break;
+          case Versteckt:
+            ++versteckt;
+            break;
+          case Fund:
+            ++fund;
+            break;
+          default:
+            return fail("cell " + std::to_string(i) + "," + std::to_string(j) + " holds " +
+                        std::to_string(game.Feld[i][j]));
+        }
+      }
+    }
+    const auto counts = [&] {
+      return " (Versuche " + std::to_string(game.Versuche) + ", Funde " +
+             std::to_string(game.Funde) + ", Maulwurf " + std::to_string(maulwurf) + ", Fund " +
+             std::to_string(fund) + ", Versteckt " + std::to_string(versteckt) + ")";
+    };
+    if (!hidden_) {
+      if (leer != Spalten * Zeilen || game.Versuche != 0 || game.Funde != 0 || game.SpielVorbei)
+        return fail("the board changed before the first hiding" + counts());
+    } else {
+      if (versteckt + fund != Truhen) return fail("not four chests" + counts());
+      const bool lost = game.SpielVorbei && game.Funde < Truhen;
+      if (lost ? versteckt != 0 : game.Funde != fund)
+        return fail(lost ? "a chest stayed hidden after the loss"
+                         : "Funde is not the found chests" + counts());
+      if (game.Versuche != maulwurf + game.Funde) return fail("Versuche miscounted" + counts());
+      if (game.Versuche > maxAtHiding_)
+        return fail("more digs than the level allows" + counts() + ", allowed " +
+                    std::to_string(maxAtHiding_));
+    }
+    if (game.MaxVersuche != (levelChosen_ ? levelDigs_ : 10))
+      return fail("MaxVersuche " + std::to_string(game.MaxVersuche) + " changed on its own");
+
+    const bool running = hidden_ && !game.SpielVorbei;
+    if (sf->Level->menuAction()->isEnabled() == running)
+      return fail(running ? "the level menu is open during a game" : "the level menu is closed");
+    if (sf->Verstecken->isEnabled() != (levelChosen_ && !running))
+      return fail("Verstecken is " + std::string(sf->Verstecken->isEnabled() ? "en" : "dis") +
+                  "abled");
+    if (sf->SpielFeld->isEnabled() != hidden_) return fail("the board's enabled state");
+    for (QAction* item : sf->Level->actions()) {
+      if (item->isChecked() != (item == checkedLevel_))
+        return fail("check mark on " + item->text().toStdString());
+    }
+    if (Title() != ExpectedTitle())
+      return fail("title \"" + Title().toStdString() + "\", expected \"" +
+                  ExpectedTitle().toStdString() + "\"");
+    if (!kPanel0.match(Panel(0)).hasMatch()) return fail("panel 0: " + Panel(0).toStdString());
+    if (!kPanel1.match(Panel(1)).hasMatch()) return fail("panel 1: " + Panel(1).toStdString());
+    if (!sf->isVisible()) return fail("the main window closed");
+  }
+
+  GameState State() const {
+    const TSpiel& game = sf->Game();
+    return {game.Feld, game.Versuche, game.Funde, game.MaxVersuche, game.SpielVorbei};
+  }
+
+  // --- Pointer targets ---------------------------------------------------------------------
+
+  // Mostly inside a cell or on the line after it; now and then on the frame.
+  BoardSpot RandomBoardSpot() {
+    static constexpr std::array<int, 4> kFramePixels{-2, -1, 309, 310};
+    Cell cell{Uniform(0, 9), Uniform(0, 9)};
+    // Now and then straight onto a hidden chest, or no game would ever be won.
+    if (const std::vector<Cell> chests = CellsHolding(Versteckt); !chests.empty() && Chance(0.2))
+      cell = chests[static_cast<std::size_t>(Uniform(0, static_cast<int>(chests.size()) - 1))];
+    QPoint pos(31 * cell.col + Uniform(0, 30), 31 * cell.row + Uniform(0, 30));
+    if (Chance(0.1)) {
+      if (Chance(0.5)) {
+        pos.setX(Pick(kFramePixels));
+      } else {
+        pos.setY(Pick(kFramePixels));
+      }
+    }
+    const bool inCells = pos.x() >= 0 && pos.y() >= 0 && pos.x() <= 308 && pos.y() <= 308;
+    return {pos, inCells, cell};
+  }
+
+  // A board position clearly outside the board: the window's margin (or the menu bar above).
+  QPoint RandomOutsideBoard() {
+    switch (Uniform(0, 3)) {
+      case 0:
+        return {Uniform(-17, -3), Uniform(-17, 320)};
+      case 1:
+        return {Uniform(311, 326), Uniform(-17, 320)};
+      case 2:
+        return {Uniform(0, 308), Uniform(-30, -3)};
+      default:
+        return {Uniform(-1, 0) == 0 ? -1 : 310, Uniform(0, 308)};  // first frame pixel outside
+    }
+  }
+
+  static std::string Describe(QPoint p) {
+    return "(" + std::to_string(p.x()) + "," + std::to_string(p.y()) + ")";
+  }
+
+  static std::string Describe(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    std::string text = button == Qt::LeftButton     ? "left"
+                       : button == Qt::RightButton  ? "right"
+                       : button == Qt::MiddleButton ? "middle"
+                       : button == Qt::BackButton   ? "back"
+                                                    : "forward";
+    if (modifiers & Qt::ShiftModifier) text += "+shift";
+    if (modifiers & Qt::ControlModifier) text += "+ctrl";
+    if (modifiers & Qt::AltModifier) text += "+alt";
+    if (modifiers & Qt::MetaModifier) text += "+meta";
+    return text;
+  }
+
+  Qt::MouseButton RandomButton() {
+    static constexpr std::array<Qt::MouseButton, 5> kOthers{
+        Qt::RightButton, Qt::MiddleButton, Qt::BackButton, Qt::ForwardButton, Qt::RightButton};
+    return Chance(0.55) ? Qt::LeftButton : Pick(kOthers);
+  }
+
+  // Any of the sixteen combinations of Shift, Ctrl, Alt and Meta, none held half the time.
+  Qt::KeyboardModifiers RandomModifiers() {
+    if (Chance(0.5)) return Qt::NoModifier;
+    static constexpr std::array<Qt::KeyboardModifier, 4> kKeys{
+        Qt::ShiftModifier, Qt::ControlModifier, Qt::AltModifier, Qt::MetaModifier};
+    const int bits = Uniform(0, 15);
+    Qt::KeyboardModifiers modifiers;
+    for (std::size_t i = 0; i < kKeys.size(); ++i) {
+      if (bits & (1 << i)) modifiers |= kKeys[i];
+    }
+    return modifiers;
+  }
+
+  QPoint Widget(QPoint boardPos) const { return TStringGrid::ToWidget(boardPos); }
+
+  // --- Checks of one press -----------------------------------------------------------------
+
+  // After `presses` presses on `spot` of which only the first could dig (`digs`): what may
+  // have changed, and which boxes came.
+  void CheckPresses(const GameState& before, const BoardSpot& spot, int presses, bool digs) {
+    const GameState after = State();
+    const bool counts = hidden_ && spot.inCells;
+    if (!counts || before.spielVorbei) {
+      Expect(after == before, "a press changed the game it could not reach");
+      const int expected = counts ? presses : 0;
+      Expect(static_cast<int>(shown_.size()) == expected,
+             std::to_string(shown_.size()) + " boxes for " + std::to_string(expected) +
+                 " presses after the end");
+      for (const Box& box : shown_) Expect(box.text == kAlreadyOver, "wrong box after the end");
+      return;
+    }
+    const std::int32_t code = before.feld[spot.cell.col][spot.cell.row];
+    const bool dug = digs && (code == Leer || code == Versteckt);
+    Expect(after.versuche == before.versuche + (dug ? 1 : 0),
+           dug ? "a plain left press did not dig" : "a press dug that must not");
+    for (int i = 0; i < Spalten; ++i) {
+      for (int j = 0; j < Zeilen; ++j) {
+        const std::int32_t was = before.feld[i][j];
+        const std::int32_t now = after.feld[i][j];
+        const bool pressed = i == spot.cell.col && j == spot.cell.row;
+        const bool ok = now == was || (dug && pressed && now == (was == Leer ? Maulwurf : Fund)) ||
+                        (after.spielVorbei && was == Versteckt && now == Fund);
+        Expect(ok, "cell " + std::to_string(i) + "," + std::to_string(j) + " went from " +
+                       std::to_string(was) + " to " + std::to_string(now));
+      }
+    }
+    // The end of the game brings one box, and every later press of the same event another.
+    if (!after.spielVorbei) {
+      Expect(shown_.empty(), "a box during the game");
+    } else {
+      Expect(!shown_.empty() && (shown_[0].text == kLost || kWon.match(shown_[0].text).hasMatch()),
+             "the end of the game brought no end message");
+      for (std::size_t i = 1; i < shown_.size(); ++i)
+        Expect(shown_[i].text == kAlreadyOver, "wrong box after the end");
+    }
+  }
+
+  // --- The events --------------------------------------------------------------------------
+
+  void Click() {
+    const BoardSpot spot = RandomBoardSpot();
+    const Qt::MouseButton button = RandomButton();
+    const Qt::KeyboardModifiers modifiers = RandomModifiers();
+    Note("click " + Describe(button, modifiers) + " at " + Describe(spot.boardPos));
+    const GameState before = State();
+    QTest::mouseClick(sf->SpielFeld, button, modifiers, Widget(spot.boardPos));
+    CheckPresses(before, spot, 1, PlainLeft(button, modifiers));
+  }
+
+  void DoubleClick() {
+    const BoardSpot spot = RandomBoardSpot();
+    const Qt::MouseButton button = RandomButton();
+    const Qt::KeyboardModifiers modifiers = RandomModifiers();
+    Note("double click " + Describe(button, modifiers) + " at " + Describe(spot.boardPos));
+    const GameState before = State();
+    QTest::mouseDClick(sf->SpielFeld, button, modifiers, Widget(spot.boardPos));
+    CheckPresses(before, spot, 2, PlainLeft(button, modifiers));
+  }
+
+  // A left press while another button is held: neither press digs.
+  void Chord() {
+    static constexpr std::array<Qt::MouseButton, 2> kHeld{Qt::RightButton, Qt::MiddleButton};
+    const BoardSpot spot = RandomBoardSpot();
+    const Qt::MouseButton held = Pick(kHeld);
+    Note("chord " + Describe(held, {}) + " then left at " + Describe(spot.boardPos));
+    const GameState before = State();
+    const QPoint at = Widget(spot.boardPos);
+    QTest::mousePress(sf->SpielFeld, held, {}, at);
+    QTest::mousePress(sf->SpielFeld, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(sf->SpielFeld, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(sf->SpielFeld, held, {}, at);
+    CheckPresses(before, spot, 2, false);
+  }
+
+  static bool PlainLeft(Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    return button == Qt::LeftButton &&
+           !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+  }
+
+  void CheckHoverReadout(const BoardSpot& spot) {
+    if (!hidden_ || !spot.inCells) return;
+    const QString expected =
+        QStringLiteral(" Koordinaten: (%1,%2)").arg(spot.cell.col).arg(spot.cell.row);
+    Expect(Panel(1) == expected, "hover shows " + Panel(1).toStdString());
+    const std::int32_t code = sf->Game().Feld[spot.cell.col][spot.cell.row];
+    if (code == Leer || code == Versteckt) {
+      Expect(Panel(0) == " Entfernungen:", "hover over an undug cell shows a list");
+    } else {
+      Expect(Panel(0).toStdString() == sf->Game().Entfernungen(spot.cell.col, spot.cell.row),
+             "hover over a dug cell shows " + Panel(0).toStdString());
+    }
+  }
+
+  void Move() {
+    const BoardSpot spot = RandomBoardSpot();
+    Note("move to " + Describe(spot.boardPos));
+    const GameState before = State();
+    QTest::mouseMove(sf->SpielFeld, Widget(spot.boardPos));
+    Expect(State() == before && shown_.empty(), "a move changed the game or brought a box");
+    CheckHoverReadout(spot);
+  }
+
+  // Over the green margin (which blanks the coordinates), the status bar or the menu bar.
+  void MoveOffTheBoard() {
+    const GameState before = State();
+    switch (Uniform(0, 2)) {
+      case 0: {
+        // Not (0, 0): QTest takes a null point for the widget's centre.
+        const QPoint margin(Uniform(1, 15), Uniform(0, 340));
+        Note("move over the margin " + Describe(margin));
+        QTest::mouseMove(sf->ClientArea(), margin);
+        Expect(Panel(1) == " Koordinaten: ",
+               "the margin left panel 1 at " + Panel(1).toStdString());
+        break;
+      }
+      case 1: {
+        const QString coordinates = Panel(1);
+        Note("move over the status bar");
+        QTest::mouseMove(sf->StatusBar, QPoint(Uniform(1, 344), Uniform(0, 25)));
+        Expect(Panel(1) == coordinates, "a move over the status bar changed panel 1");
+        break;
+      }
+      default:
+        Note("move over the menu bar");
+        QTest::mouseMove(sf->MainMenu, QPoint(Uniform(1, 344), Uniform(0, 10)));
+        break;
+    }
+    Expect(State() == before && shown_.empty(), "a move changed the game or brought a box");
+  }
+
+  // A left press on the board, moves over the cells, then often a move out of the board:
+  // while the drag lasts, leaving the board brings its message once.
+  void Drag(Qt::MouseButton button) {
+    const BoardSpot start = RandomBoardSpot();
+    const Qt::KeyboardModifiers modifiers = Chance(0.8) ? Qt::NoModifier : RandomModifiers();
+    Note("drag " + Describe(button, modifiers) + " from " + Describe(start.boardPos));
+    const GameState before = State();
+    QTest::mousePress(sf->SpielFeld, button, modifiers, Widget(start.boardPos));
+    CheckPresses(before, start, 1, PlainLeft(button, modifiers));
+    const bool dragging = button == Qt::LeftButton && hidden_ && start.inCells && shown_.empty();
+    shown_.clear();
+
+    for (int i = Uniform(0, 3); i > 0; --i) {
+      const QPoint pos(Uniform(0, 308), Uniform(0, 308));
+      const BoardSpot spot{pos, true, {pos.x() / 31, pos.y() / 31}};
+      QTest::mouseMove(sf->SpielFeld, Widget(spot.boardPos));
+      if (dragging) CheckHoverReadout(spot);
+    }
+    const GameState held = State();
+    if (Chance(0.7)) {
+      const QPoint out = RandomOutsideBoard();
+      Note("  out to " + Describe(out));
+      QTest::mouseMove(sf->SpielFeld, Widget(out));
+      QTest::mouseMove(sf->SpielFeld, Widget(RandomOutsideBoard()));  // no second message
+      Expect(shown_.size() == (dragging ? 1u : 0u),
+             std::to_string(shown_.size()) + " boxes for leaving the board");
+      for (const Box& box : shown_) Expect(box.text == kOutside, "wrong box for leaving the board");
+      if (dragging) Expect(Panel(1) == " Koordinaten: ", "leaving the board kept the coordinates");
+    }
+    Expect(State() == held, "moving during a drag changed the game");
+    QTest::mouseRelease(sf->SpielFeld, button, modifiers, Widget(RandomBoardSpot().boardPos));
+  }
+
+  void ChooseLevel() {
+    const GameState before = State();
+    if (!sf->Level->menuAction()->isEnabled()) {
+      Note("level menu closed");  // the player cannot open it
+      return;
+    }
+    const int index = Uniform(0, 5);
+    QAction* item = sf->Level->actions().at(index);
+    Note("level " + std::to_string(index + 1));
+    item->trigger();
+    levelChosen_ = true;
+    levelSinceEnd_ = true;
+    levelDigs_ = Levels[static_cast<std::size_t>(index)].maxVersuche;
+    checkedLevel_ = item;
+    GameState expected = before;
+    expected.maxVersuche = levelDigs_;
+    Expect(State() == expected && shown_.empty(), "choosing a level changed the game");
+  }
+
+  void Hide() {
+    const bool enabled = sf->Verstecken->isEnabled();
+    Note(enabled ? "hide" : "hide (disabled)");
+    const GameState before = State();
+    sf->Verstecken->trigger();
+    if (!enabled) {
+      Expect(State() == before, "a disabled Verstecken hid the chests");
+      return;
+    }
+    hidden_ = true;
+    ++games_;
+    levelSinceEnd_ = false;
+    maxAtHiding_ = sf->Game().MaxVersuche;
+    Expect(sf->Game().Versuche == 0 && sf->Game().Funde == 0 && !sf->Game().SpielVorbei &&
+               CellsHolding(Versteckt).size() == 4u,
+           "hiding did not start a fresh game");
+  }
+
+  void RequestClose() {
+    const GameState before = State();
+    const bool byMenu = Chance(0.5);
+    Note(byMenu ? "Beenden" : "close request");
+    if (byMenu) {
+      sf->Beenden->trigger();
+    } else {
+      sf->close();
+    }
+    Expect(shown_.size() == 1u && shown_[0].text == kCloseQuestion,
+           "a close request did not ask exactly once");
+    Expect(State() == before && sf->isVisible(), "a close answered No changed the game");
+  }
+
+  // The platform's pointer rests over the status bar, inside the window, where its moves reach
+  // no handler (the simulated presses and moves do not carry it along), so the real ticks keep
+  // the coordinates; the soak's own ticks sometimes see it outside.
+  QPoint RestingPointer() const { return sf->StatusBar->mapToGlobal(QPoint(100, 10)); }
+  void RestPointerInside() {
+    QCursor::setPos(RestingPointer());
+    QCoreApplication::processEvents();  // the move that placing the pointer reports
+  }
+
+  void Tick() {
+    const bool outside = Chance(0.5);
+    Note(outside ? "timer tick, pointer outside" : "timer tick");
+    const GameState before = State();
+    const QString coordinates = Panel(1);
+    if (outside) QCursor::setPos(sf->frameGeometry().bottomRight() + QPoint(2, 2));
+    sf->UhrTimer();
+    Expect(Panel(1) == (outside ? QStringLiteral(" Koordinaten: ") : coordinates),
+           "the tick left panel 1 at " + Panel(1).toStdString());
+    if (outside) RestPointerInside();
+    Expect(State() == before && shown_.empty(), "a tick changed the game or brought a box");
+  }
+
+  void Key() {
+    static constexpr std::array<Qt::Key, 10> kKeys{
+        Qt::Key_Left, Qt::Key_Right,  Qt::Key_Up,       Qt::Key_Down,   Qt::Key_Home,
+        Qt::Key_End,  Qt::Key_PageUp, Qt::Key_PageDown, Qt::Key_Return, Qt::Key_Space};
+    const Qt::Key key = Pick(kKeys);
+    const Qt::KeyboardModifiers modifiers = Chance(0.2) ? Qt::ControlModifier : Qt::NoModifier;
+    Note("key " + QKeySequence(key | modifiers).toString().toStdString());
+    const GameState before = State();
+    TypeKey(sf.get(), key, modifiers);
+    Expect(State() == before && shown_.empty(), "a key changed the game or brought a box");
+    if (const auto current = sf->SpielFeld->CurrentCell()) {
+      Expect(current->x() >= 0 && current->x() <= 9 && current->y() >= 0 && current->y() <= 9,
+             "the current cell left the board");
+    }
+  }
+
+  void RunOneEvent() {
+    enum Kind {
+      kClick,
+      kDouble,
+      kChord,
+      kMove,
+      kMoveOff,
+      kDrag,
+      kRightDrag,
+      kLevel,
+      kHide,
+      kClose,
+      kTick,
+      kKey
+    };
+    static const std::array<double, 12> kWeights{30, 8, 4, 20, 6, 8, 2, 5, 5, 2, 2, 6};
+    std::discrete_distribution<int> kinds(kWeights.begin(), kWeights.end());
+    shown_.clear();
+    switch (kinds(rng_)) {
+      case kClick:
+        Click();
+        break;
+      case kDouble:
+        DoubleClick();
+        break;
+      case kChord:
+        Chord();
+        break;
+      case kMove:
+        Move();
+        break;
+      case kMoveOff:
+        MoveOffTheBoard();
+        break;
+      case kDrag:
+        Drag(Qt::LeftButton);
+        break;
+      case kRightDrag:
+        Drag(Qt::RightButton);
+        break;
+      case kLevel:
+        ChooseLevel();
+        break;
+      case kHide:
+        Hide();
+        break;
+      case kClose:
+        RequestClose();
+        break;
+      case kTick:
+        Tick();
+        break;
+      default:
+        Key();
+        break;
+    }
+    // Without a window manager nothing gives the activation back after a box.
+    if (!shown_.empty()) sf->activateWindow();
+    CheckInvariants("after the event");
+  }
+
+  std::uint32_t seed_ = 0;
+  std::mt19937 rng_;
+  long maxEvents_ = 0;
+  long maxSeconds_ = 0;
+  long event_ = 0;
+  bool failed_ = false;
+  std::deque<std::string> trace_;
+  std::vector<Box> shown_;  // the boxes of the current event
+  std::unique_ptr<ModalShowWatcher> watcher_;
+  int games_ = 0;
+  std::map<QString, int> boxesByText_;
+
+  // What the player did so far.
+  bool levelChosen_ = false;  // any level, ever
+  int levelDigs_ = 10;        // the digs of the last level chosen
+  QAction* checkedLevel_ = nullptr;
+  bool hidden_ = false;         // the first hiding happened
+  bool levelSinceEnd_ = false;  // a level was chosen since the last hiding
+  int maxAtHiding_ = 0;
+};
+
+TEST_F(SoakTest, RandomSessionKeepsTheGameConsistentAndMemoryFlat) {
+  CreateWindow(seed_);
+  WatchBoxes();
+  RestPointerInside();
+  ASSERT_EQ(QCursor::pos(), RestingPointer()) << "this platform cannot place the pointer";
+  std::printf("SoakTest: seed %u (repeat with VARUDOV_SOAK_SEED=%u), up to %ld events or %ld s\n",
+              seed_, seed_, maxEvents_, maxSeconds_);
+  const long startKb = ResidentKb();
+  std::printf("SoakTest: start: 0 events, 0.0 s, VmRSS %ld kB\n", startKb);
+  std::fflush(stdout);
+
+  QElapsedTimer clock;
+  clock.start();
+  long warmKb = -1;
+  CheckInvariants("at the start");
+  while (!failed_ && event_ < maxEvents_ && clock.elapsed() < maxSeconds_ * 1000) {
+    ++event_;
+    RunOneEvent();
+    if (event_ == kWarmUpEvents) {
+      warmKb = ResidentKb();
+      std::printf("SoakTest: after %ld events, %.1f s, VmRSS %ld kB\n", event_,
+                  static_cast<double>(clock.elapsed()) / 1000.0, warmKb);
+      std::fflush(stdout);
+    }
+  }
+  const long endKb = ResidentKb();
+  std::printf("SoakTest: end: %ld events, %.1f s, VmRSS %ld kB\n", event_,
+              static_cast<double>(clock.elapsed()) / 1000.0, endKb);
+  if (warmKb >= 0) {
+    std::printf("SoakTest: growth since event %ld: %+ld kB (limit %ld kB)\n", kWarmUpEvents,
+                endKb - warmKb, kMemoryGrowthLimitKb);
+  }
+  std::printf("SoakTest: %d games hidden; boxes answered:", games_);
+  for (const auto& [text, count] : boxesByText_)
+    std::printf(" %d \"%s\";", count, qUtf8Printable(text));
+  std::printf("\n");
+  std::fflush(stdout);
+
+  ASSERT_FALSE(failed_);
+  EXPECT_GT(event_, 0);
+  if (warmKb >= 0) {
+    EXPECT_LE(endKb - warmKb, kMemoryGrowthLimitKb)
+        << "resident memory grew from " << warmKb << " kB to " << endKb << " kB";
+  }
+}
+
+}  // namespace
+}  // namespace varudov::test
