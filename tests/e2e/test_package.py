@@ -1,0 +1,111 @@
+"""The Debian package from CPack: its control fields, and the program unpacked into a scratch
+root, started as its desktop entry says (Exec in the entry's Path), playing with the installed
+pictures."""
+
+import glob
+import os
+import shlex
+import subprocess
+import sys
+
+import e2e
+from desktop_entry import read_desktop_entry
+from e2e import check, log
+
+APP_ID = "io.example.Varudovadure"
+
+
+def run(argv, **kwargs):
+    result = subprocess.run(argv, capture_output=True, timeout=240, **kwargs)
+    check(result.returncode == 0,
+          f"{' '.join(argv)} failed:\n{result.stdout.decode()}{result.stderr.decode()}")
+    return result.stdout.decode("utf-8", "replace")
+
+
+def build_package(args, scratch):
+    out_dir = os.path.join(scratch, "package")
+    run([args.cpack, "-G", "DEB", "--config", os.path.join(args.build_dir, "CPackConfig.cmake"),
+         "-B", out_dir], cwd=args.build_dir)
+    debs = glob.glob(os.path.join(out_dir, "*.deb"))
+    check(len(debs) == 1, f"CPack made {debs}")
+    return debs[0]
+
+
+def check_control(deb):
+    fields = {}
+    for name in ("Package", "Version", "Section", "Maintainer", "Depends", "Description"):
+        fields[name] = run(["dpkg-deb", "-f", deb, name]).strip()
+    log(f"control: {fields}")
+    check(fields["Package"] == "varudovadure" and fields["Version"] == "2.0.0.4",
+          f"package {fields['Package']} {fields['Version']}")
+    check(fields["Section"] == "games", f"section {fields['Section']!r}")
+    check(fields["Maintainer"], "no maintainer")
+    depends = [d.strip().split(" ")[0] for d in fields["Depends"].split(",")]
+    for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "qt6-qpa-plugins"):
+        check(needed in depends, f"Depends lacks {needed}: {fields['Depends']}")
+
+
+def start_from_menu(root, x):
+    """Starts the program the way a desktop starts the entry: Exec looked up in PATH (the
+    package's bin folder under the scratch root), in the entry's working directory."""
+    entry = read_desktop_entry(os.path.join(root, "usr", "share", "applications",
+                                            f"{APP_ID}.desktop"))
+    command = shlex.split(entry["Exec"])
+    check(len(command) == 1, f"Exec takes arguments: {entry['Exec']!r}")
+    program = (root + command[0] if os.path.isabs(command[0])
+               else os.path.join(root, "usr", "bin", command[0]))
+    check(os.access(program, os.X_OK), f"Exec={command[0]} is not in the package's bin folder")
+    workdir = root + entry["Path"]
+    check(os.path.isdir(workdir), f"Path={entry['Path']} is not in the package")
+    log(f"Exec={entry['Exec']} Path={entry['Path']}")
+    return e2e.Game(x, program, workdir).start(), entry
+
+
+def play(game, entry, pictures, artifacts):
+    info = game.wait_main_window()
+    check(info["class"] is not None and info["class"][1] == entry["StartupWMClass"],
+          f"WM_CLASS {info['class']} does not match StartupWMClass={entry['StartupWMClass']}")
+    game.choose_level("a", 10)
+    game.hide()
+    # A dig finds a chest now and then; dig on until a mole shows.
+    for dig, (col, row) in enumerate(((2, 2), (7, 2), (2, 7), (7, 7), (4, 0)), start=1):
+        game.press_cell(col, row)
+        game.wait_title(e2e.digs_left_title(10 - dig))
+        look, shot = game.wait_cell_look(col, row, pictures, ("Maulwurf", "Truhe"))
+        log(f"dig ({col},{row}): {look}")
+        if look == "Maulwurf":
+            if artifacts:
+                game.save_window(shot, os.path.join(artifacts, "installed-mole.png"))
+            return
+    raise e2e.TestFailure("five digs found five chests")
+
+
+def test(scratch):
+    args = e2e.arguments(lambda parser: (parser.add_argument("--cpack", required=True),
+                                         parser.add_argument("--build-dir", required=True)))
+    deb = build_package(args, scratch)
+    check_control(deb)
+    root = os.path.join(scratch, "root")
+    run(["dpkg", "-x", deb, root])
+
+    x = e2e.XSession(scratch)
+    game = None
+    try:
+        x.start()
+        game, entry = start_from_menu(root, x)
+        pictures = e2e.load_pictures(root + entry["Path"])
+        play(game, entry, pictures, args.artifacts)
+    except BaseException:
+        if x.env is not None and args.artifacts:
+            x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))
+        if game is not None:
+            print("program output:\n" + game.output_text())
+        raise
+    finally:
+        if game is not None:
+            game.stop()
+        x.stop()
+
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(test))
