@@ -5,24 +5,28 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 #include <functional>
 #include <memory>
 
 namespace varudov::test {
 
-// Calls `answer` with the next modal widget as soon as one is active (checked every 10 ms from
-// a re-armed single-shot timer), at most `timeoutMs` long. Returns a flag that turns true
-// once the box was answered.
-inline std::shared_ptr<bool> AnswerNextModal(std::function<void(QWidget*)> answer,
-                                             int timeoutMs = 5000) {
+// Calls `answer` with the first modal widget other than `below` as soon as one is active
+// (checked every 10 ms from a re-armed single-shot timer), at most `timeoutMs` long. Returns a
+// flag that turns true once the box was answered.
+inline std::shared_ptr<bool> AnswerModalAbove(const QWidget* below,
+                                              std::function<void(QWidget*)> answer,
+                                              int timeoutMs = 5000) {
   auto done = std::make_shared<bool>(false);
   auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer = std::move(answer), done, deadline, poll]() {
-    if (QWidget* modal = QApplication::activeModalWidget()) {
+  *poll = [answer = std::move(answer), done, deadline, poll, below]() {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != below) {
       *done = true;
       answer(modal);
       *poll = nullptr;  // break the cycle
@@ -38,9 +42,42 @@ inline std::shared_ptr<bool> AnswerNextModal(std::function<void(QWidget*)> answe
   return done;
 }
 
+// Calls `answer` with the next modal widget as soon as one is active, at most `timeoutMs` long.
+// Returns a flag that turns true once the box was answered.
+inline std::shared_ptr<bool> AnswerNextModal(std::function<void(QWidget*)> answer,
+                                             int timeoutMs = 5000) {
+  return AnswerModalAbove(nullptr, std::move(answer), timeoutMs);
+}
+
 // Waits until `condition` holds, processing events, at most `timeoutMs`.
 inline bool WaitUntil(const std::function<bool()>& condition, int timeoutMs = 5000) {
   return QTest::qWaitFor(condition, timeoutMs);
 }
+
+// Types a key into a window the way the window system does: to the widget that has the focus,
+// from which an unused key travels up to the window.
+inline void TypeKey(QWidget* window, Qt::Key key,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  if (QWindow* handle = window->window()->windowHandle())
+    QTest::keyClick(handle, key, modifiers);
+  else
+    QTest::keyClick(window, key, modifiers);
+}
+
+// Closes a modal window that an answer leaves open, so that a failed check inside the answer
+// ends the nested loop instead of hanging the test; a window that refuses to close is hidden.
+class CloseWhenDone {
+ public:
+  explicit CloseWhenDone(QWidget* window) : window_(window) {}
+  ~CloseWhenDone() {
+    if (window_ && window_->isVisible()) window_->close();
+    if (window_ && window_->isVisible()) window_->hide();
+  }
+  CloseWhenDone(const CloseWhenDone&) = delete;
+  CloseWhenDone& operator=(const CloseWhenDone&) = delete;
+
+ private:
+  QPointer<QWidget> window_;
+};
 
 }  // namespace varudov::test
