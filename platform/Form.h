@@ -28,9 +28,16 @@ class TForm : public QDialog {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // Escape must not close the window, so rejecting does nothing.
+  void reject() override;
 
  private:
-  std::optional<QPoint> lastPosition_;
+  std::optional<QPoint> lastPosition_;  // of the client area, when the window last closed
 };
+
+// Places a top-level window that was not shown before so that its frame, title bar included,
+// stands in the middle of the primary screen's available area. Until the window manager has
+// framed it, the frame of another visible window of the program stands in for its own.
+void CentreOnScreen(QWidget& window);
 
 }  // namespace varudov

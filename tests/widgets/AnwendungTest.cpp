@@ -1,0 +1,334 @@
+// The application object: its title, the full-stop rule, the error box for exceptions that
+// leave event handlers, the font substitutes and the end of a failed start.
+#include "Anwendung.h"
+
+#include <gtest/gtest.h>
+
+#include <QFontInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QStyle>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <ostream>
+#include <stdexcept>
+#include <utility>
+
+#include "Fehler.h"
+#include "Laufzeitfehler.h"
+#include "WidgetTestSupport.h"
+
+namespace varudov {
+namespace {
+
+using test::AnswerNextModal;
+using test::CloseWhenDone;
+using test::TypeKey;
+using test::WaitUntil;
+
+template <typename Case>
+std::string NameOf(const ::testing::TestParamInfo<Case>& test) {
+  return test.param.name;
+}
+
+struct TitleCase {
+  const char* name;
+  QString path;
+  QString title;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class TitleFromExecutable : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(TitleFromExecutable, NameAfterLastSeparatorCutAtFirstDotRestInLowerCase) {
+  EXPECT_EQ(TApplication::TitleFromExecutable(GetParam().path), GetParam().title);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, TitleFromExecutable,
+    ::testing::Values(TitleCase{"Bare", "VarudovAdure", "Varudovadure"},
+                      TitleCase{"TwoDots", "/usr/games/MEIN.SPIEL.EXE", "Mein"},
+                      TitleCase{"LowerCase", "spiel.exe", "spiel"},
+                      TitleCase{"WindowsPath", "C:\\Spiele\\VarudovAdure.exe", "Varudovadure"},
+                      TitleCase{"DotOnlyInFolder", "/home/spieler/Spiele.d/SCHATZ", "Schatz"},
+                      TitleCase{"Umlauts", "./ÄRGER.bin", "Ärger"},
+                      TitleCase{"DotFirst", "/usr/games/.versteckt", ""},
+                      TitleCase{"Empty", "", ""}),
+    NameOf<TitleCase>);
+
+struct FullStopCase {
+  const char* name;
+  std::string text;
+  std::string shown;
+};
+
+void PrintTo(const FullStopCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WithFullStop : public ::testing::TestWithParam<FullStopCase> {};
+
+TEST_P(WithFullStop, AddedOnlyAfterACodeAboveTheFullStop) {
+  EXPECT_EQ(TApplication::WithFullStop(GetParam().text), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, WithFullStop,
+    ::testing::Values(FullStopCase{"ExclamationMark", "Halt!", "Halt!"},
+                      FullStopCase{"Parenthesis", "(leer)", "(leer)"},
+                      FullStopCase{"Empty", "", ""}, FullStopCase{"FullStop", "Ende.", "Ende."},
+                      FullStopCase{"Blank", "x ", "x "},
+                      FullStopCase{"Letter", "Integerüberlauf", "Integerüberlauf."},
+                      FullStopCase{"Digit", "Stufe 6", "Stufe 6."},
+                      FullStopCase{"QuestionMark", "Warum?", "Warum?."},
+                      FullStopCase{"Colon", "Datei:", "Datei:."},
+                      FullStopCase{"Umlaut", "Tschü", "Tschü."},
+                      FullStopCase{"Slash", "a/b", "a/b."}),
+    NameOf<FullStopCase>);
+
+TEST(TApplication, TitleFollowsTheTestProgramsName) {
+  ASSERT_NE(Application(), nullptr);
+  EXPECT_EQ(Application()->Title(), "Anwendungtest");
+}
+
+TEST(TApplication, SubstitutesTheFontsTheWindowsAskFor) {
+  EXPECT_EQ(QFontInfo(QFont("MS Sans Serif")).family(), "DejaVu Sans");
+  EXPECT_EQ(QFontInfo(QFont("Kids")).family(), "Comic Neue");
+  EXPECT_NE(QApplication::font().family(), "MS Sans Serif") << "the default font stays Qt's";
+}
+
+// What an error box showed.
+struct ShownBox {
+  QString caption;
+  QString text;
+  QStringList buttons;
+  QImage icon;
+};
+
+// Answers the next box with Enter and records what it showed.
+std::shared_ptr<bool> RecordNextBox(ShownBox& shown) {
+  return AnswerNextModal([&shown](QWidget* box) {
+    CloseWhenDone closer(box);
+    shown.caption = box->windowTitle();
+    for (QLabel* label : box->findChildren<QLabel*>()) {
+      if (label->pixmap().isNull())
+        shown.text = label->text();
+      else
+        shown.icon = label->pixmap().toImage();
+    }
+    for (QPushButton* button : box->findChildren<QPushButton*>()) shown.buttons << button->text();
+    TypeKey(box, Qt::Key_Return);
+  });
+}
+
+QImage StopIcon(QSize size) {
+  return QApplication::style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(size).toImage();
+}
+
+// A window whose mouse press and timer handlers throw once when told to.
+class Thrower : public QWidget {
+ public:
+  std::function<void()> throwOnPress;
+  std::function<void()> throwOnTick;
+  int presses = 0;
+  int ticks = 0;
+  bool pressFinished = false;
+
+  Thrower() {
+    resize(200, 120);
+    connect(&timer_, &QTimer::timeout, this, [this] {
+      ++ticks;
+      if (auto thrower = std::exchange(throwOnTick, nullptr)) thrower();
+    });
+  }
+  void StartTimer() { timer_.start(20); }
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override {
+    ++presses;
+    pressFinished = false;
+    if (auto thrower = std::exchange(throwOnPress, nullptr)) thrower();
+    pressFinished = true;
+  }
+
+ private:
+  QTimer timer_;
+};
+
+class ErrorBox : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window_.show();
+    window_.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+  }
+
+  Thrower window_;
+};
+
+struct ThrownCase {
+  const char* name;
+  std::function<void()> thrower;
+  QString text;
+};
+
+void PrintTo(const ThrownCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ErrorBoxFromMouse : public ErrorBox, public ::testing::WithParamInterface<ThrownCase> {};
+
+TEST_P(ErrorBoxFromMouse, ShowsTheTextAndTheProgramGoesOn) {
+  window_.throwOnPress = GetParam().thrower;
+  ShownBox shown;
+  auto answered = RecordNextBox(shown);
+  QTest::mouseClick(&window_, Qt::LeftButton);
+  ASSERT_TRUE(WaitUntil([&] { return *answered; }));
+
+  EXPECT_FALSE(window_.pressFinished) << "the handler ends at the error";
+  EXPECT_EQ(shown.caption, Application()->Title());
+  EXPECT_EQ(shown.text, GetParam().text);
+  EXPECT_EQ(shown.buttons, QStringList{"OK"});
+  EXPECT_EQ(shown.icon, StopIcon(shown.icon.size()));
+
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window_; }));
+  QTest::mouseClick(&window_, Qt::LeftButton);
+  EXPECT_EQ(window_.presses, 2);
+  EXPECT_TRUE(window_.pressFinished);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Errors, ErrorBoxFromMouse,
+    ::testing::Values(
+        ThrownCase{"RangeCheck", [] { CheckedIndex(10, 0, 9); }, "Fehler bei Bereichsprüfung."},
+        ThrownCase{"Overflow", [] { CheckedAdd(INT32_MAX, 1); }, "Integerüberlauf."},
+        ThrownCase{"Refusal",
+                   [] {
+                     throw EInvalidOperation(
+                         "Aus einem sichtbaren Fenster kann kein modales gemacht werden");
+                   },
+                   "Aus einem sichtbaren Fenster kann kein modales gemacht werden."},
+        ThrownCase{"EndsInExclamationMark", [] { throw std::runtime_error("Halt!"); }, "Halt!"},
+        ThrownCase{"NotAStdException", [] { throw 42; }, "Unbekannter Fehler."}),
+    NameOf<ThrownCase>);
+
+TEST_F(ErrorBox, FromATimerAndTheTimerTicksOn) {
+  window_.throwOnTick = [] { CheckedMul(1 << 20, 1 << 20); };
+  ShownBox shown;
+  auto answered = RecordNextBox(shown);
+  window_.StartTimer();
+  ASSERT_TRUE(WaitUntil([&] { return *answered; }));
+  EXPECT_EQ(shown.text, "Integerüberlauf.");
+  EXPECT_EQ(shown.caption, Application()->Title());
+
+  const int ticksAfterBox = window_.ticks;
+  EXPECT_TRUE(WaitUntil([&] { return window_.ticks >= ticksAfterBox + 3; }));
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::activeWindow() == &window_; }));
+}
+
+TEST_F(ErrorBox, KeyboardFocusReturnsToTheWindowThatWasActiveBefore) {
+  auto* edit = new QLineEdit(&window_);
+  edit->setGeometry(150, 90, 40, 20);
+  edit->show();
+  edit->setFocus();
+  ASSERT_EQ(QApplication::focusWidget(), edit);
+
+  window_.throwOnPress = [] { CheckedIndex(-1, 0, 9); };
+  ShownBox shown;
+  auto answered = RecordNextBox(shown);
+  QTest::mouseClick(&window_, Qt::LeftButton, {}, QPoint(20, 20));
+  ASSERT_TRUE(*answered);
+  EXPECT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == edit; }));
+}
+
+TEST(TApplication, ShowErrorTextAppliesTheFullStopRule) {
+  ShownBox shown;
+  auto answered = RecordNextBox(shown);
+  Application()->ShowErrorText("Datei Truhe.bmp kann nicht geöffnet werden");
+  ASSERT_TRUE(*answered);
+  EXPECT_EQ(shown.text, "Datei Truhe.bmp kann nicht geöffnet werden.");
+  EXPECT_EQ(shown.caption, Application()->Title());
+}
+
+// A failed start ends the process with exit code 1 and a clear message, never with an abort.
+class FatalStartup : public ::testing::Test {
+ protected:
+  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+
+  // Reports the box's caption and text on stderr, where the death test can see them.
+  static void ReportAndCloseNextBox() {
+    AnswerNextModal([](QWidget* box) {
+      const QLabel* text = nullptr;
+      for (QLabel* label : box->findChildren<QLabel*>())
+        if (label->pixmap().isNull()) text = label;
+      std::fprintf(stderr, "Box \"%s\": %s\n", qUtf8Printable(box->windowTitle()),
+                   text != nullptr ? qUtf8Printable(text->text()) : "");
+      box->close();
+    });
+  }
+};
+
+TEST_F(FatalStartup, ErrorIsReportedOnStderrAndInABox) {
+  EXPECT_EXIT(
+      {
+        ReportAndCloseNextBox();
+        FatalStartupError("Fenster kann nicht erzeugt werden");
+      },
+      ::testing::ExitedWithCode(1),
+      "Anwendungsfehler: Fenster kann nicht erzeugt werden.*"
+      "Box \"Anwendungsfehler\": Fenster kann nicht erzeugt werden");
+}
+
+TEST_F(FatalStartup, MissingDisplayIsNamed) {
+  EXPECT_EXIT(
+      {
+        InstallStartupFatalHandler();
+        ReportAndCloseNextBox();
+        const QLoggingCategory xcb("qt.qpa.xcb");
+        qCWarning(xcb, "could not connect to display :77");
+        qFatal(
+            "This application failed to start because no Qt platform plugin could be "
+            "initialized.");
+      },
+      ::testing::ExitedWithCode(1),
+      "Anwendungsfehler: Keine Anzeige gefunden \\(could not connect to display :77\\)");
+}
+
+TEST_F(FatalStartup, MissingPlatformPluginIsNamed) {
+  EXPECT_EXIT(
+      {
+        InstallStartupFatalHandler();
+        ReportAndCloseNextBox();
+        const QLoggingCategory plugin("qt.qpa.plugin");
+        qCWarning(plugin, "Could not find the Qt platform plugin \"bogus\" in \"\"");
+        qFatal(
+            "This application failed to start because no Qt platform plugin could be "
+            "initialized.");
+      },
+      ::testing::ExitedWithCode(1),
+      "Anwendungsfehler: Keine Qt-Plattform verfügbar \\(Could not find the Qt platform plugin "
+      "\"bogus\" in \"\"\\)");
+}
+
+// Messages other than fatal ones go on to the handler that was installed before.
+QStringList passedOn;
+void RecordingHandler(QtMsgType, const QMessageLogContext&, const QString& message) {
+  passedOn << message;
+}
+
+TEST(StartupFatalHandler, PassesOtherMessagesOn) {
+  qInstallMessageHandler(RecordingHandler);
+  InstallStartupFatalHandler();
+  qWarning("Achtung");
+  qInstallMessageHandler(nullptr);
+  EXPECT_EQ(passedOn, QStringList{"Achtung"});
+}
+
+}  // namespace
+}  // namespace varudov
