@@ -115,6 +115,20 @@ def end_process_group(process, grace=5.0):
         return
 
 
+def run_command(argv, timeout=240, **kwargs):
+    """Runs a command to its end in a process group of its own, which is ended however the run
+    ends; returns (exit code, stdout, stderr) as text."""
+    process = start_process(argv, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, **kwargs)
+    try:
+        out, err = process.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        raise TestFailure(f"{' '.join(argv)} did not end within {timeout} s") from None
+    finally:
+        end_process_group(process)
+    return (process.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace"))
+
+
 # ---------------------------------------------------------------------------------------------
 # Images
 
@@ -381,8 +395,9 @@ def make_dir(parent, name, mode=0o755):
 class Game:
     """One running VarudovAdure, seen through the X server."""
 
-    def __init__(self, x, program, workdir, extra_env=None, scale=1):
+    def __init__(self, x, program, workdir, extra_env=None, scale=1, texts=None):
         self.x = x
+        self.texts = texts  # a TextFinder, to read the texts of boxes
         self.program = program
         self.workdir = workdir
         self.scale = scale
@@ -458,8 +473,12 @@ class Game:
     def dialogs(self):
         return [info for info in self.windows() if info["id"] != self.main]
 
-    def wait_box(self, caption):
-        """Waits for a message box with this caption to be open and active; returns its id."""
+    def wait_box(self, caption, text=None):
+        """Waits for a message box with this caption to be open and active, and showing the
+        text when one is given; returns its properties."""
+        if text is not None:
+            check(self.texts is not None, "reading a box's text needs --render-text")
+            self.texts.ink(text)  # rendered before the box is looked for
         def box():
             self.check_running()
             for info in self.dialogs():
@@ -473,15 +492,23 @@ class Game:
             open_boxes = [info["name"] for info in self.dialogs()]
             raise TestFailure(f"{failure}; open: {open_boxes}") from None
         self.wait_active(info["id"])
+        if text is not None:
+            rect = self.x.geometry(info["id"])
+            try:
+                at = wait_until(lambda: self.texts.find(self.x.screenshot(), rect, text),
+                                f"the box {caption!r} to show {text!r}")
+            except TestFailure as failure:
+                raise TestFailure(f"{failure}: its pixels do not show that text") from None
+            log(f"box {caption!r} shows {text!r} at {at}")
         return info
 
     def wait_box_gone(self, box):
         wait_until(lambda: all(info["id"] != box["id"] for info in self.windows()),
                    f"the box {box['name']!r} to close")
 
-    def answer(self, caption, key):
-        """Answers the box with this caption by a key and waits until it is gone."""
-        box = self.wait_box(caption)
+    def answer(self, caption, key, text=None):
+        """Answers the box with this caption (and text) by a key and waits until it is gone."""
+        box = self.wait_box(caption, text)
         log(f"box {caption!r} open, answering with {key}")
         self.x.key(key)
         self.wait_box_gone(box)
@@ -616,6 +643,94 @@ class Game:
 
 
 # ---------------------------------------------------------------------------------------------
+# Texts in boxes
+
+class TextFinder:
+    """Finds a text in a screenshot by its pixels: a helper program renders the text as a
+    plain label with the default font and palette on the same X server, and the test looks
+    for exactly that ink in the box."""
+
+    def __init__(self, x, helper):
+        self.x = x
+        self.helper = helper
+        self.cache = {}
+
+    def ink(self, text):
+        if text not in self.cache:
+            self.cache[text] = self._render(text)
+        return self.cache[text]
+
+    def _render(self, text):
+        process = start_process([self.helper, text], env=self.x.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+        try:
+            def window():
+                check(process.poll() is None, "the text helper ended")
+                shown = self.x.visible_windows_of(process.pid)
+                return shown[0] if shown else None
+
+            rect = self.x.geometry(wait_until(window, "the text helper's window"))
+
+            def painted():
+                # Two equal screenshots with ink in them: the label has been painted.
+                first = self.x.screenshot().crop(*rect)
+                second = self.x.screenshot().crop(*rect)
+                return first if first.data == second.data and ink_box(first) else None
+
+            picture = wait_until(painted, f"the text {text!r} to be rendered")
+            return picture.crop(*ink_box(picture)), picture.pixel(0, 0)
+        finally:
+            end_process_group(process)
+
+    def find(self, shot, rect, text):
+        """The position of the text's ink inside rect (x, y, width, height) of the shot, with
+        nothing but background for a few pixels before and after it on its rows."""
+        patch, background = self.ink(text)
+        left, top, width, height = rect
+        region = shot.crop(left, top, width, height)
+        first_row = patch.data[:3 * patch.width]
+        stride = 3 * region.width
+        for y in range(region.height - patch.height + 1):
+            row = region.data[y * stride:(y + 1) * stride]
+            at = row.find(first_row)
+            while at >= 0:
+                if (at % 3 == 0 and self._matches(region, patch, at // 3, y) and
+                        self._alone(region, patch, at // 3, y, background)):
+                    return left + at // 3, top + y
+                at = row.find(first_row, at + 1)
+        return None
+
+    @staticmethod
+    def _alone(region, patch, x, y, background, margin=6):
+        columns = [c for c in list(range(x - margin, x)) +
+                   list(range(x + patch.width, x + patch.width + margin))
+                   if 0 <= c < region.width]
+        return all(region.pixel(c, y + r) == background
+                   for r in range(patch.height) for c in columns)
+
+    @staticmethod
+    def _matches(region, patch, x, y):
+        stride = 3 * region.width
+        width = 3 * patch.width
+        return all(region.data[(y + r) * stride + 3 * x:(y + r) * stride + 3 * x + width] ==
+                   patch.data[r * width:(r + 1) * width] for r in range(patch.height))
+
+
+def ink_box(picture):
+    """The bounding box (x, y, width, height) of the pixels that differ from the top-left one."""
+    background = picture.pixel(0, 0)
+    xs, ys = [], []
+    for y in range(picture.height):
+        for x in range(picture.width):
+            if picture.pixel(x, y) != background:
+                xs.append(x)
+                ys.append(y)
+    if not xs:
+        return None
+    return min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1
+
+
+# ---------------------------------------------------------------------------------------------
 # Test scaffolding
 
 def scratch_workdir(scratch, program, pictures=PICTURES):
@@ -636,6 +751,7 @@ def arguments(extra=None):
     parser = argparse.ArgumentParser()
     parser.add_argument("--program", help="the built VarudovAdure")
     parser.add_argument("--artifacts", help="where screenshots and logs are kept")
+    parser.add_argument("--render-text", help="the helper that renders a text as a label")
     if extra:
         extra(parser)
     args = parser.parse_args()
@@ -682,7 +798,8 @@ def run_in_session(args, scratch, body, size=(1024, 768), pictures=PICTURES, ext
         x.start()
         workdir = scratch_workdir(scratch, args.program, pictures)
         loaded = load_pictures(os.path.dirname(os.path.abspath(args.program)))
-        game = Game(x, args.program, workdir, extra_env, scale).start()
+        texts = TextFinder(x, args.render_text) if getattr(args, "render_text", None) else None
+        game = Game(x, args.program, workdir, extra_env, scale, texts).start()
         if expect_main:
             game.wait_main_window()
         body(game, loaded)

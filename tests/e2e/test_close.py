@@ -6,11 +6,13 @@ import sys
 import e2e
 from e2e import check, log
 
+QUESTION = "Willst du das Programm beenden?"
+
 
 def refuse(game, how, request, pictures, dug):
     title = game.title()
     request()
-    game.answer("Bestätigung", "Escape")
+    game.answer("Bestätigung", "Escape", QUESTION)
     check(game.process.poll() is None, f"the program ended after No ({how})")
     check(game.title() == title, f"the title changed to {game.title()!r} after No ({how})")
     look = game.cell_look(game.x.screenshot(), *dug, pictures)
@@ -39,8 +41,8 @@ def play(game, pictures):
     close_box = (x + width + right - 11, y - top + top // 2)
     log(f"close box at {close_box}")
     game.x.click(*close_box)
-    game.answer("Bestätigung", "Return")
-    game.answer("Warnung", "Return")
+    game.answer("Bestätigung", "Return", QUESTION)
+    game.answer("Warnung", "Return", "Die Varudovadure wird eingestellt!")
     try:
         code = game.process.wait(timeout=e2e.DEADLINE)
     except Exception:  # noqa: BLE001 - reported as the failure it is

@@ -6,7 +6,6 @@ import filecmp
 import gzip
 import os
 import shutil
-import subprocess
 import sys
 
 import e2e
@@ -17,10 +16,7 @@ APP_ID = "io.example.Varudovadure"
 ICON_SIZES = (16, 32, 48, 64, 128)
 
 
-def run(argv, **kwargs):
-    result = subprocess.run(argv, capture_output=True, timeout=120, **kwargs)
-    return result.returncode, result.stdout.decode("utf-8", "replace"), \
-        result.stderr.decode("utf-8", "replace")
+run = e2e.run_command
 
 
 def check_desktop_entry(prefix):

@@ -8,19 +8,13 @@ from e2e import check, log
 
 
 def play(game, pictures):
-    def first_window():
-        game.check_running()
-        shown = game.windows()
-        return shown[0] if shown else None
-
-    box = e2e.wait_until(first_window, "the first window of the program")
-    check(box["name"] == e2e.TITLE, f"the first window is {box['name']!r}")
+    # The error box comes before the main window, captioned with the application title.
+    box = game.wait_box(e2e.TITLE, "Datei Truhe.bmp kann nicht geöffnet werden.")
     x, y, width, height = game.x.geometry(box["id"])
     check(width < e2e.CLIENT_WIDTH or height < e2e.CLIENT_HEIGHT,
           f"the first window ({width}x{height}) is not a box")
     check(len(game.windows()) == 1, "the main window is shown while the error box is open")
     log(f"error box {box['name']!r} {width}x{height} at {x},{y}")
-    game.wait_active(box["id"])
     game.x.key("Return")
     game.wait_box_gone(box)
 

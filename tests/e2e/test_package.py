@@ -5,7 +5,6 @@ pictures."""
 import glob
 import os
 import shlex
-import subprocess
 import sys
 
 import e2e
@@ -16,10 +15,9 @@ APP_ID = "io.example.Varudovadure"
 
 
 def run(argv, **kwargs):
-    result = subprocess.run(argv, capture_output=True, timeout=240, **kwargs)
-    check(result.returncode == 0,
-          f"{' '.join(argv)} failed:\n{result.stdout.decode()}{result.stderr.decode()}")
-    return result.stdout.decode("utf-8", "replace")
+    code, out, err = e2e.run_command(argv, **kwargs)
+    check(code == 0, f"{' '.join(argv)} failed:\n{out}{err}")
+    return out
 
 
 def build_package(args, scratch):

@@ -85,7 +85,7 @@ def play(game, pictures, artifacts):
     game.x.xdotool("mousemove", str(x), str(y), "mousedown", "1")
     game.wait_title(e2e.digs_left_title(5))
     game.x.xdotool("mousemove", str(ox + 6), str(y))
-    game.answer("Fehler", "Return")
+    game.answer("Fehler", "Return", "Was willst Du außerhalb des Spielfeldes?!")
     game.x.xdotool("mouseup", "1")
     game.press_cell(9, 9)
     game.wait_title(e2e.digs_left_title(4))

@@ -35,7 +35,13 @@ def play(game, pictures, artifacts):
 
     # The end message is shown over the board as the last dig left it: on a loss the chests not
     # found are still hidden.
-    box = game.wait_box("Information")
+    won = found == 4
+    if won:
+        # Two lines; each is looked for on its own.
+        box = game.wait_box("Information", "Du bist ein guter Quinseljäger!")
+        game.wait_box("Information", f"Du brauchtest nur {len(dug)} Versuche!")
+    else:
+        box = game.wait_box("Information", "Du bist ein VERSAGER!")
     shot = game.x.screenshot()
     looks = game.board_looks(shot, pictures)
     check(count(looks, "Truhe") == found and count(looks, "Maulwurf") == len(dug) - found,
@@ -46,7 +52,6 @@ def play(game, pictures, artifacts):
     game.x.key("Return")
     game.wait_box_gone(box)
 
-    won = found == 4
     if won:
         game.wait_title(f"{e2e.TITLE} war erfolgreich!")
         log(f"won with {len(dug)} digs")
@@ -74,7 +79,7 @@ def play(game, pictures, artifacts):
     # its only button, and nothing else changes.
     for button, key in ((1, "Escape"), (3, "Return")):
         game.press_cell(5, 5, button)
-        game.answer("Fehler", key)
+        game.answer("Fehler", key, "Das Spiel ist schon zu Ende!")
         check(game.title() == end_title, f"the title changed to {game.title()!r}")
     check(game.board_looks(game.x.screenshot(), pictures) == end_looks,
           "a press after the end changed the board")
