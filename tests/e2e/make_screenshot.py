@@ -2,7 +2,7 @@
 Xvfb until a dig finds a chest with some moles already on the board and digs still left, then
 saves the window with its frame.
 
-    python3 tests/e2e/make_screenshot.py --program build/app/VarudovAdure --output docs/screenshot.png
+    python3 -B tests/e2e/make_screenshot.py --program build/app/VarudovAdure --output docs/screenshot.png
 """
 
 import random
