@@ -755,6 +755,8 @@ def arguments(extra=None):
     if extra:
         extra(parser)
     args = parser.parse_args()
+    if args.program:
+        args.program = os.path.abspath(args.program)  # the program starts in another folder
     if args.artifacts:
         os.makedirs(args.artifacts, exist_ok=True)
     return args
