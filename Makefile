@@ -47,3 +47,13 @@ soak: deps
 	@cd $(SOAK_DIR) && QT_QPA_PLATFORM=offscreen VARUDOV_SOAK_EVENTS=100000 \
 	  VARUDOV_SOAK_SECONDS=300 ./tests/widgets/SoakTest
 
+
+# Fuzzing the picture loading with libFuzzer (clang, build-fuzz): a bounded run for CI and a
+# longer one by hand.
+.PHONY: fuzz fuzz-long
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@bash fuzz/run-fuzz $(FUZZ_SECONDS)
+
+fuzz-long: deps
+	@bash fuzz/run-fuzz 1800
