@@ -32,8 +32,10 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
       args.isEmpty() || args.first().isEmpty() ? applicationFilePath() : args.first();
   title_ = TitleFromExecutable(executable);
 
-  // The windows ask for these families by name; neither exists on Linux.
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("DejaVu Sans"));
+  // The windows ask for these families by name; neither exists on Linux. Liberation Sans has
+  // the narrow metrics the layouts were made for; DejaVu Sans stands in where it is missing.
+  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                             {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
   QFont::insertSubstitution(QStringLiteral("Kids"), QStringLiteral("Comic Neue"));
 }
 

@@ -19,10 +19,8 @@ constexpr int kTextIndent = 2;  // from the bevel to the text
 TStatusBar::TStatusBar(int height, QColor background, QWidget* parent)
     : QWidget(parent), background_(background) {
   setFixedHeight(height);
-  // The desktop's small status-bar size, so that the coordinates fit their panel.
-  QFont small = font();
-  small.setPointSize(8);
-  setFont(small);
+  // The classic desktop status-bar font, narrow enough for four distances in the first panel.
+  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoMousePropagation);
 }

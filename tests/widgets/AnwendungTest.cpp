@@ -98,7 +98,7 @@ TEST(TApplication, TitleFollowsTheTestProgramsName) {
 }
 
 TEST(TApplication, SubstitutesTheFontsTheWindowsAskFor) {
-  EXPECT_EQ(QFontInfo(QFont("MS Sans Serif")).family(), "DejaVu Sans");
+  EXPECT_EQ(QFontInfo(QFont("MS Sans Serif")).family(), "Liberation Sans");
   EXPECT_EQ(QFontInfo(QFont("Kids")).family(), "Comic Neue");
   EXPECT_NE(QApplication::font().family(), "MS Sans Serif") << "the default font stays Qt's";
 }
