@@ -48,3 +48,7 @@ add_custom_target(varudov_man_page ALL DEPENDS "${_varudov_man_page}.gz")
 install(FILES "${_varudov_man_page}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 
 include("${CMAKE_CURRENT_LIST_DIR}/Package.cmake")
+
+# The licence, where Debian looks for a package's copyright.
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
+        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/varudovadure" RENAME copyright)
