@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QCursor>
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -68,6 +71,8 @@ class MainWindowFixture : public ::testing::Test {
   // Creates and shows the window; a box that opens during its creation is answered with
   // Enter and recorded.
   void CreateWindow(std::uint32_t seed = 4711) {
+    // The window opens centred: with the pointer there, the timer leaves the panels alone.
+    QCursor::setPos(QGuiApplication::primaryScreen()->availableGeometry().center());
     AnswerBoxes(1);
     sf = std::make_unique<TSF>(std::make_unique<MtZufall>(seed));
     answers.clear();

@@ -31,6 +31,14 @@ constexpr long kDefaultSeconds = 40;
 constexpr long kWarmUpEvents = 1000;
 constexpr long kMemoryGrowthLimitKb = 8 * 1024;
 
+// AddressSanitizer holds freed memory in its quarantine, so resident memory says nothing about
+// leaks there; LeakSanitizer checks those instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kResidentMemoryMeaningful = false;
+#else
+constexpr bool kResidentMemoryMeaningful = true;
+#endif
+
 const QString kOutside = QStringLiteral("Was willst Du außerhalb des Spielfeldes?!");
 const QString kAlreadyOver = QStringLiteral("Das Spiel ist schon zu Ende!");
 const QString kLost = QStringLiteral("Du bist ein VERSAGER!");
@@ -736,7 +744,7 @@ TEST_F(SoakTest, RandomSessionKeepsTheGameConsistentAndMemoryFlat) {
 
   ASSERT_FALSE(failed_);
   EXPECT_GT(event_, 0);
-  if (warmKb >= 0) {
+  if (warmKb >= 0 && kResidentMemoryMeaningful) {
     EXPECT_LE(endKb - warmKb, kMemoryGrowthLimitKb)
         << "resident memory grew from " << warmKb << " kB to " << endKb << " kB";
   }
