@@ -47,6 +47,12 @@ soak: deps
 	@cd $(SOAK_DIR) && QT_QPA_PLATFORM=offscreen VARUDOV_SOAK_EVENTS=100000 \
 	  VARUDOV_SOAK_SECONDS=300 ./tests/widgets/SoakTest
 
+# Start-up, memory and idle cost of the program against a bare Qt window, under Xvfb
+# (build-bench).
+.PHONY: bench
+bench: deps
+	@bash bench/run-bench
+
 
 # Fuzzing the picture loading with libFuzzer (clang, build-fuzz): a bounded run for CI and a
 # longer one by hand.

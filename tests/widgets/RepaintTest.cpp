@@ -82,8 +82,9 @@ TEST_F(RepaintTest, DigRepaintsTheBoardFromTheCellsBeforeItReturns) {
   ASSERT_EQ(sf->Game().Feld[cell.col][cell.row], Maulwurf);
   ASSERT_GE(board.count, 1) << "the dig returned before the board was repainted";
   EXPECT_EQ(codesAtPaint.back(), Maulwurf) << "the repaint came before the cell changed";
+  const int paints = board.count;
   const QImage shown = OnScreen();
-  EXPECT_EQ(board.count, static_cast<int>(codesAtPaint.size())) << "reading the screen painted";
+  EXPECT_EQ(board.count, paints) << "reading the screen painted";
   for (int i = 0; i < 10; ++i) {
     for (int j = 0; j < 10; ++j) {
       const std::int32_t code = sf->Game().Feld[i][j];
