@@ -9,8 +9,10 @@ all: build
 deps:
 	@bash scripts/install-deps
 
+# compile_commands.json is linked into the top folder for clangd and clang-tidy.
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	@ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
