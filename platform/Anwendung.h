@@ -40,6 +40,20 @@ class TApplication : public QApplication {
 // The running application object.
 TApplication* Application();
 
+// Runs the body of an event handler. An error it raises ends the handler and is shown in the
+// error box right here, so that it never unwinds through Qt's event delivery, which is built
+// without exception support and would skip the destructors of its own event copies.
+template <typename Body>
+void Guarded(Body&& body) {
+  try {
+    body();
+  } catch (const std::exception& error) {
+    TApplication* application = Application();
+    if (application == nullptr) throw;
+    application->ShowException(error);
+  }
+}
+
 // Reports an error that stops the start-up ("Anwendungsfehler") on stderr, and in a box where
 // a display exists, then ends the process with exit code 1.
 [[noreturn]] void FatalStartupError(const std::string& utf8Text);

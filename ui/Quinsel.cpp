@@ -124,11 +124,12 @@ void TSF::BuildClientArea() {
 
   SpielFeld = new TStringGrid(Spalten, Zeilen, kCellSize, client_);
   SpielFeld->move(kBoardLeft, kBoardTop);
+  // The game's run-time checks surface here: their errors go to the error box at once.
   SpielFeld->OnMouseDown = [this](Qt::MouseButton button, TShiftState shift, int x, int y) {
-    SpielFeldMouseDown(button, shift, x, y);
+    Guarded([&] { SpielFeldMouseDown(button, shift, x, y); });
   };
   SpielFeld->OnMouseMove = [this](TShiftState shift, int x, int y) {
-    SpielFeldMouseMove(shift, x, y);
+    Guarded([&] { SpielFeldMouseMove(shift, x, y); });
   };
   SpielFeld->OnDrawCell = [this](QPainter& canvas, int col, int row, QRect rect) {
     SpielFeldDrawCell(canvas, col, row, rect);

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <limits>
 
 #include "Anwendung.h"
 #include "MainWindowFixture.h"
@@ -346,6 +347,25 @@ TEST_F(QuinselTest, DistancesUseTheSystemDecimalSeparator) {
   } else if (lcAll == "C") {
     EXPECT_EQ(expected, ".");
   }
+}
+
+TEST_F(QuinselTest, RunTimeCheckInADigGoesToTheErrorBoxAndPlayGoesOn) {
+  CreateWindow();
+  ChooseLevelAndHide(sf->Level1);
+  sf->Game().Versuche = std::numeric_limits<std::int32_t>::max();
+  const std::vector<Cell> empty = CellsHolding(Leer);
+  AnswerBoxes(1);
+  Click(empty[0]);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].caption, Application()->Title());
+  EXPECT_EQ(boxes[0].text, "Integerüberlauf.");
+  EXPECT_EQ(sf->Game().Feld[empty[0].col][empty[0].row], Leer) << "the dig stopped there";
+
+  ActivateMainWindow();
+  sf->Game().Versuche = 0;
+  Click(empty[1]);
+  EXPECT_EQ(sf->Game().Versuche, 1);
+  EXPECT_EQ(Title(), "Varudovadure     9 Versuche");
 }
 
 class QuinselPictureErrorsTest : public MainWindowFixture {
