@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "Farben.h"
 #include "Fehler.h"
 
 namespace varudov {
@@ -18,8 +19,6 @@ namespace {
 // A dialog with title bar, system menu and close box; no minimize, maximize or help button.
 constexpr Qt::WindowFlags kFormFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-
-const QColor kClGreen(0, 128, 0);
 
 QMargins FrameMarginsOf(const QWidget& window) {
   const QRect frame = window.frameGeometry();
@@ -97,7 +96,7 @@ TForm::TForm(const QString& caption, QSize clientSize, QWidget* parent)
   // No icon of its own: a window without one shows the application icon, also when the
   // application icon is set only after the window was created.
   QPalette green = palette();
-  green.setColor(QPalette::Window, kClGreen);
+  green.setColor(QPalette::Window, clGreen);
   setPalette(green);
   setAutoFillBackground(true);
 }

@@ -6,12 +6,12 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "Farben.h"
+
 namespace varudov {
 
 namespace {
 
-const QColor kLime(0, 255, 0);
-const QColor kSilver(192, 192, 192);
 // The sunken edge: shadow and dark shadow above and left, highlight and light below and right.
 const QColor kEdgeShadow(128, 128, 128);
 const QColor kEdgeDarkShadow(64, 64, 64);
@@ -89,11 +89,11 @@ void TStringGrid::paintEvent(QPaintEvent*) {
   painter.translate(kFrame, kFrame);
   const QRect area(0, 0, width() - 2 * kFrame, height() - 2 * kFrame);
   painter.setClipRect(area);
-  painter.fillRect(area, kSilver);
+  painter.fillRect(area, clSilver);
   for (int col = 0; col < cols_; ++col) {
     for (int row = 0; row < rows_; ++row) {
       const QRect rect = CellRect(col, row);
-      painter.fillRect(rect, kLime);
+      painter.fillRect(rect, clLime);
       if (OnDrawCell) {
         painter.save();
         OnDrawCell(painter, col, row, rect);

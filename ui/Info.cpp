@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include "About.h"
+#include "Farben.h"
 #include "Kontakt.h"
 #include "Oeffner.h"
 
@@ -14,11 +15,6 @@ namespace varudov {
 TInfoBox* InfoBox = nullptr;
 
 namespace {
-
-const QColor clGreen(0, 128, 0);
-const QColor clLime(0, 255, 0);
-const QColor clRed(255, 0, 0);
-const QColor clBlack(0, 0, 0);
 
 QFont BoldFont(const QString& family, int pixelSize) {
   QFont font(family);

@@ -18,6 +18,7 @@
 
 #include "About.h"
 #include "Anwendung.h"
+#include "Farben.h"
 #include "Info.h"
 #include "MessageDlg.h"
 #include "Regeln.h"
@@ -28,8 +29,6 @@ TSF* SF = nullptr;
 
 namespace {
 
-const QColor kGreen(0, 128, 0);
-const QColor kRed(255, 0, 0);
 constexpr int kStatusBarHeight = 26;
 constexpr int kBoardLeft = 16;
 constexpr int kBoardTop = 16;
@@ -115,7 +114,7 @@ void TSF::BuildClientArea() {
   client_ = new QWidget(this);
   client_->setFixedSize(kClientWidth, kClientHeight);
   QPalette green = client_->palette();
-  green.setColor(QPalette::Window, kGreen);
+  green.setColor(QPalette::Window, clGreen);
   client_->setPalette(green);
   client_->setAutoFillBackground(true);
   client_->setMouseTracking(true);
@@ -135,7 +134,7 @@ void TSF::BuildClientArea() {
     SpielFeldDrawCell(canvas, col, row, rect);
   };
 
-  StatusBar = new TStatusBar(kStatusBarHeight, kRed, client_);
+  StatusBar = new TStatusBar(kStatusBarHeight, clRed, client_);
   StatusBar->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
   StatusBar->AddPanel(230, QStringLiteral(" Entfernung"));
   StatusBar->AddPanel(100, QStringLiteral(" Koordinaten"));

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include "Anwendung.h"
+#include "Farben.h"
 #include "Fehler.h"
 
 namespace varudov {
@@ -14,11 +15,6 @@ namespace varudov {
 TRegelnBox* RegelnBox = nullptr;
 
 namespace {
-
-const QColor clLime(0, 255, 0);
-const QColor clRed(255, 0, 0);
-const QColor clYellow(255, 255, 0);
-const QColor clBlue(0, 0, 255);
 
 QFont KidsFont(int pixelSize) {
   QFont font(QStringLiteral("Kids"));
