@@ -115,17 +115,17 @@ void TForm::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
       return;  // taken here, so that the dialog does not close or press a default button
-    case Qt::Key_F4:
-      // Without a window manager nobody else turns Alt+F4 into a close request.
-      if (event->modifiers() == Qt::AltModifier) {
-        close();
-        return;
-      }
-      break;
     default:
+      if (CloseOnAltF4(*this, *event)) return;
       break;
   }
   QDialog::keyPressEvent(event);
+}
+
+bool CloseOnAltF4(QWidget& window, const QKeyEvent& event) {
+  if (event.key() != Qt::Key_F4 || event.modifiers() != Qt::AltModifier) return false;
+  window.close();
+  return true;
 }
 
 void TForm::reject() {}

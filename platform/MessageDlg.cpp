@@ -176,14 +176,8 @@ class TMessageBox : public QDialog {
       case Qt::Key_Escape:
         if (!modified) reject();
         return;
-      case Qt::Key_F4:
-        // Without a window manager nobody else turns Alt+F4 into a close request.
-        if (event->modifiers() == Qt::AltModifier) {
-          close();
-          return;
-        }
-        break;
       default:
+        if (CloseOnAltF4(*this, *event)) return;
         break;
     }
     QDialog::keyPressEvent(event);

@@ -53,8 +53,6 @@ class TStringGrid : public QWidget {
   std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
   std::function<void(QPainter& canvas, int ACol, int ARow, QRect Rect)> OnDrawCell;
 
-  bool Dragging() const { return dragging_; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
