@@ -11,7 +11,7 @@ deps:
 
 # compile_commands.json is linked into the top folder for clangd and clang-tidy.
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARUDOV_WERROR=$(if $(CI),ON,OFF)
 	@ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
 
 build: configure
@@ -47,7 +47,7 @@ soak: deps
 	@cmake -S . -B $(SOAK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	@cmake --build $(SOAK_DIR) -j $(JOBS) --target SoakTest
 	@cd $(SOAK_DIR) && QT_QPA_PLATFORM=offscreen VARUDOV_SOAK_EVENTS=100000 \
-	  VARUDOV_SOAK_SECONDS=300 ./tests/widgets/SoakTest
+	  VARUDOV_SOAK_SECONDS=300 ./tests/ui/SoakTest
 
 # Start-up, memory and idle cost of the program against a bare Qt window, under Xvfb
 # (build-bench).

@@ -4,11 +4,11 @@
 #include <exception>
 #include <memory>
 
-#include "About.h"
-#include "Anwendung.h"
-#include "Info.h"
-#include "Quinsel.h"
-#include "Regeln.h"
+#include "platform/Application.h"
+#include "ui/About.h"
+#include "ui/Info.h"
+#include "ui/Quinsel.h"
+#include "ui/Regeln.h"
 
 int main(int argc, char** argv) {
   using namespace varudov;

@@ -1,10 +1,10 @@
-#include "Spiel.h"
+#include "core/Spiel.h"
 
 #include <charconv>
 #include <cmath>
 #include <string>
 
-#include "Laufzeitfehler.h"
+#include "core/Laufzeitfehler.h"
 
 namespace varudov {
 

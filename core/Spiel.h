@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "SpielFenster.h"
-#include "Typen.h"
-#include "Zufall.h"
+#include "core/SpielFenster.h"
+#include "core/Typen.h"
+#include "core/Zufall.h"
 
 namespace varudov {
 

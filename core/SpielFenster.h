@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "Typen.h"
+#include "core/Typen.h"
 
 namespace varudov {
 

@@ -1,4 +1,4 @@
-#include "Zufall.h"
+#include "core/Zufall.h"
 
 #include <chrono>
 

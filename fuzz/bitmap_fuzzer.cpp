@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "Bitmap.h"
-#include "Fehler.h"
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
 
 // Fresh heap memory is filled with 0xbe (AddressSanitizer's default fill byte), up to 256 MB per
 // allocation, so that pixels nobody wrote carry that byte.

@@ -1,7 +1,7 @@
 // Windows bitmaps are checked here before Qt's reader sees them: for pixel data that is cut short,
 // or a header that promises more pixels than the file holds, Qt's reader returns a picture of
 // uninitialised memory instead of failing.
-#include "Bitmap.h"
+#include "platform/Bitmap.h"
 
 #include <QBitmap>
 #include <QBuffer>
@@ -14,7 +14,7 @@
 #include <array>
 #include <cstdlib>
 
-#include "Fehler.h"
+#include "platform/Errors.h"
 
 namespace varudov {
 namespace {

@@ -1,4 +1,4 @@
-#include "Form.h"
+#include "platform/Form.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,8 +10,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "Farben.h"
-#include "Fehler.h"
+#include "platform/Colors.h"
+#include "platform/Errors.h"
 
 namespace varudov {
 namespace {

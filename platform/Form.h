@@ -8,7 +8,7 @@
 #include <QSize>
 #include <optional>
 
-#include "Typen.h"
+#include "core/Typen.h"
 
 class QKeyEvent;
 

@@ -1,4 +1,4 @@
-#include "Image.h"
+#include "platform/Image.h"
 
 #include <QEvent>
 #include <QFile>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <QToolTip>
 
-#include "Fehler.h"
+#include "platform/Errors.h"
 
 namespace varudov {
 

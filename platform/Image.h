@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "Bitmap.h"
+#include "platform/Bitmap.h"
 
 namespace varudov {
 

@@ -1,4 +1,4 @@
-#include "MessageDlg.h"
+#include "platform/MessageDlg.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -19,7 +19,7 @@
 #include <optional>
 #include <vector>
 
-#include "Form.h"
+#include "platform/Form.h"
 
 namespace varudov {
 namespace {

@@ -6,7 +6,7 @@
 #include <QString>
 #include <string>
 
-#include "Typen.h"
+#include "core/Typen.h"
 
 namespace varudov {
 

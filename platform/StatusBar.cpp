@@ -1,8 +1,8 @@
-#include "StatusBar.h"
+#include "platform/StatusBar.h"
 
 #include <QPainter>
 
-#include "Laufzeitfehler.h"
+#include "core/Laufzeitfehler.h"
 
 namespace varudov {
 

@@ -1,4 +1,4 @@
-#include "StringGrid.h"
+#include "platform/StringGrid.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -6,7 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 
-#include "Farben.h"
+#include "platform/Colors.h"
 
 namespace varudov {
 

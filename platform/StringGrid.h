@@ -9,7 +9,7 @@
 #include <functional>
 #include <optional>
 
-#include "Typen.h"
+#include "core/Typen.h"
 
 namespace varudov {
 

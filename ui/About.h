@@ -1,8 +1,8 @@
 // The author window: a picture of the author, nothing else.
 #pragma once
 
-#include "Form.h"
-#include "Image.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
 
 namespace varudov {
 

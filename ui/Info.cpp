@@ -1,14 +1,14 @@
-#include "Info.h"
+#include "ui/Info.h"
 
 #include <QEvent>
 #include <QFont>
 #include <QMouseEvent>
 #include <QPalette>
 
-#include "About.h"
-#include "Farben.h"
-#include "Kontakt.h"
-#include "Oeffner.h"
+#include "platform/Colors.h"
+#include "platform/LinkOpener.h"
+#include "ui/About.h"
+#include "ui/Kontakt.h"
 
 namespace varudov {
 

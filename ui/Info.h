@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <array>
 
-#include "Form.h"
-#include "Panel.h"
+#include "platform/Form.h"
+#include "platform/Panel.h"
 
 namespace varudov {
 

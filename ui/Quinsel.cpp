@@ -1,4 +1,4 @@
-#include "Quinsel.h"
+#include "ui/Quinsel.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -16,12 +16,12 @@
 #include <QSessionManager>
 #endif
 
-#include "About.h"
-#include "Anwendung.h"
-#include "Farben.h"
-#include "Info.h"
-#include "MessageDlg.h"
-#include "Regeln.h"
+#include "platform/Application.h"
+#include "platform/Colors.h"
+#include "platform/MessageDlg.h"
+#include "ui/About.h"
+#include "ui/Info.h"
+#include "ui/Regeln.h"
 
 namespace varudov {
 

@@ -7,11 +7,11 @@
 #include <array>
 #include <memory>
 
-#include "Bitmap.h"
-#include "Spiel.h"
-#include "SpielFenster.h"
-#include "StatusBar.h"
-#include "StringGrid.h"
+#include "core/Spiel.h"
+#include "core/SpielFenster.h"
+#include "platform/Bitmap.h"
+#include "platform/StatusBar.h"
+#include "platform/StringGrid.h"
 
 class QAction;
 class QActionGroup;

@@ -1,4 +1,4 @@
-#include "Regeln.h"
+#include "ui/Regeln.h"
 
 #include <QApplication>
 #include <QFont>
@@ -6,9 +6,9 @@
 #include <QPalette>
 #include <QStringList>
 
-#include "Anwendung.h"
-#include "Farben.h"
-#include "Fehler.h"
+#include "platform/Application.h"
+#include "platform/Colors.h"
+#include "platform/Errors.h"
 
 namespace varudov {
 

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "Form.h"
-#include "Image.h"
-#include "Panel.h"
+#include "platform/Form.h"
+#include "platform/Image.h"
+#include "platform/Panel.h"
 
 namespace varudov {
 

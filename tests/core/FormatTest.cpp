@@ -3,7 +3,7 @@
 #include <clocale>
 #include <cmath>
 
-#include "Spiel.h"
+#include "core/Spiel.h"
 
 namespace varudov::test {
 namespace {

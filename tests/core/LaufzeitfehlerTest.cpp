@@ -1,4 +1,4 @@
-#include "Laufzeitfehler.h"
+#include "core/Laufzeitfehler.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "Spiel.h"
-#include "SpielFenster.h"
+#include "core/Spiel.h"
+#include "core/SpielFenster.h"
 
 namespace varudov::test {
 

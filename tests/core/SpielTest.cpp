@@ -1,4 +1,4 @@
-#include "Spiel.h"
+#include "core/Spiel.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "Laufzeitfehler.h"
-#include "RecordingWindow.h"
+#include "core/Laufzeitfehler.h"
+#include "tests/core/RecordingWindow.h"
 
 namespace varudov::test {
 namespace {

@@ -1,6 +1,6 @@
 // The application object: its title, the full-stop rule, the error box for exceptions that
 // leave event handlers, the font substitutes and the end of a failed start.
-#include "Anwendung.h"
+#include "platform/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include <stdexcept>
 #include <utility>
 
-#include "Fehler.h"
-#include "Laufzeitfehler.h"
-#include "WidgetTestSupport.h"
+#include "core/Laufzeitfehler.h"
+#include "platform/Errors.h"
+#include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {
 namespace {
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(TApplication, TitleFollowsTheTestProgramsName) {
   ASSERT_NE(Application(), nullptr);
-  EXPECT_EQ(Application()->Title(), "Anwendungtest");
+  EXPECT_EQ(Application()->Title(), "Applicationtest");
 }
 
 TEST(TApplication, SubstitutesTheFontsTheWindowsAskFor) {

@@ -1,7 +1,7 @@
 // The pointer readouts of the main window: hover, drag, margin and timer.
 #include <QCursor>
 
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 namespace varudov::test {
 namespace {

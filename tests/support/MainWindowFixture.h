@@ -6,10 +6,10 @@
 
 #include <QCursor>
 #include <QDir>
-#include <QGuiApplication>
-#include <QScreen>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "Quinsel.h"
-#include "WidgetTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
+#include "ui/Quinsel.h"
 
 namespace varudov::test {
 

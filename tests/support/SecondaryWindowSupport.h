@@ -8,8 +8,8 @@
 #include <functional>
 #include <memory>
 
-#include "Form.h"
-#include "WidgetTestSupport.h"
+#include "platform/Form.h"
+#include "tests/support/WidgetTestSupport.h"
 
 namespace varudov::test {
 

@@ -21,7 +21,7 @@
 #include <random>
 #include <string>
 
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 namespace varudov::test {
 namespace {

@@ -8,8 +8,8 @@
 #include <QToolTip>
 #include <memory>
 
-#include "About.h"
-#include "SecondaryWindowSupport.h"
+#include "tests/support/SecondaryWindowSupport.h"
+#include "ui/About.h"
 
 namespace varudov {
 namespace {

@@ -1,4 +1,4 @@
-#include "Oeffner.h"
+#include "platform/LinkOpener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-#include "Anwendung.h"
+#include "platform/Application.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

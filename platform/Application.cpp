@@ -1,4 +1,4 @@
-#include "Anwendung.h"
+#include "platform/Application.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "MessageDlg.h"
+#include "platform/MessageDlg.h"
 
 namespace varudov {
 namespace {

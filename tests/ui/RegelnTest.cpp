@@ -10,9 +10,9 @@
 #include <QTextBlock>
 #include <memory>
 
-#include "Anwendung.h"
-#include "Regeln.h"
-#include "SecondaryWindowSupport.h"
+#include "platform/Application.h"
+#include "tests/support/SecondaryWindowSupport.h"
+#include "ui/Regeln.h"
 
 namespace varudov {
 namespace {

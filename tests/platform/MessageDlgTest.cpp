@@ -1,6 +1,6 @@
 // The message box: button order and captions, keys, close box, captions and icons by kind,
 // line breaks, placement and modality.
-#include "MessageDlg.h"
+#include "platform/MessageDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include <ostream>
 #include <vector>
 
-#include "WidgetTestSupport.h"
+#include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {
 namespace {

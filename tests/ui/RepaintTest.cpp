@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <functional>
 
-#include "MainWindowFixture.h"
+#include "tests/support/MainWindowFixture.h"
 
 namespace varudov::test {
 namespace {

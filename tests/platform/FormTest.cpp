@@ -1,6 +1,6 @@
 // The base of the secondary windows: its frame and look, the keys that do not close it, the
 // ways that do, the refusal of a second modal showing, and where it reappears.
-#include "Form.h"
+#include "platform/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,9 @@
 #include <optional>
 #include <ostream>
 
-#include "Anwendung.h"
-#include "Fehler.h"
-#include "WidgetTestSupport.h"
+#include "platform/Application.h"
+#include "platform/Errors.h"
+#include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {
 namespace {

@@ -8,10 +8,10 @@
 #include <memory>
 #include <ostream>
 
-#include "About.h"
-#include "Info.h"
-#include "Regeln.h"
-#include "SecondaryWindowSupport.h"
+#include "tests/support/SecondaryWindowSupport.h"
+#include "ui/About.h"
+#include "ui/Info.h"
+#include "ui/Regeln.h"
 
 namespace varudov {
 namespace {

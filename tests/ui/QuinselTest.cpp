@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <limits>
 
-#include "Anwendung.h"
-#include "MainWindowFixture.h"
+#include "platform/Application.h"
+#include "tests/support/MainWindowFixture.h"
 
 namespace varudov::test {
 namespace {

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "Bitmap.h"
-#include "Fehler.h"
+#include "platform/Bitmap.h"
+#include "platform/Errors.h"
 
 namespace varudov {
 namespace {

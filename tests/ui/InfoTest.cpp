@@ -7,10 +7,10 @@
 #include <QStringList>
 #include <memory>
 
-#include "About.h"
-#include "Info.h"
-#include "Oeffner.h"
-#include "SecondaryWindowSupport.h"
+#include "platform/LinkOpener.h"
+#include "tests/support/SecondaryWindowSupport.h"
+#include "ui/About.h"
+#include "ui/Info.h"
 
 namespace varudov {
 namespace {
