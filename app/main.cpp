@@ -1,10 +1,13 @@
 // VarudovAdure: creates the four windows, runs the message loop until the main window closes,
 // and destroys the windows, the last created first.
 #include <QIcon>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
 
 #include "platform/Application.h"
+#include "platform/WindowOwner.h"
 #include "ui/About.h"
 #include "ui/Info.h"
 #include "ui/Quinsel.h"
@@ -43,5 +46,12 @@ int main(int argc, char** argv) {
   InfoBox = nullptr;
   infoBox.reset();
   sf.reset();
+
+  // Qt 6.4's Wayland client can hang in its display's teardown, waiting for its event thread.
+  // With every window gone nothing is left to do but to flush the output and end.
+  if (OnWayland()) {
+    std::fflush(nullptr);
+    std::_Exit(0);
+  }
   return 0;
 }

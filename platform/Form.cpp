@@ -12,6 +12,7 @@
 
 #include "platform/Colors.h"
 #include "platform/Errors.h"
+#include "platform/WindowOwner.h"
 
 namespace varudov {
 namespace {
@@ -105,6 +106,7 @@ TModalResult TForm::ShowModal() {
   if (isVisible())
     throw EInvalidOperation("Aus einem sichtbaren Fenster kann kein modales gemacht werden");
   setWindowModality(Qt::ApplicationModal);
+  const OwnedShowing showing(*this);  // over the main window, which gets the keyboard back
   exec();
   return mrCancel;
 }

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
+#include <QSpacerItem>
 #include <QStyle>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/Form.h"
+#include "platform/WindowOwner.h"
 
 namespace varudov {
 namespace {
@@ -152,6 +154,13 @@ class TMessageBox : public QDialog {
 
   TModalResult Run() {
     setWindowModality(Qt::ApplicationModal);
+    // Over the main window, which gets the keyboard back; wide enough for the whole caption
+    // where the program draws the title bar itself.
+    if (const int width = WidthForWholeTitle(windowTitle()); width > 0) {
+      const QMargins margins = layout()->contentsMargins();
+      layout()->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0));
+    }
+    const OwnedShowing showing(*this);
     exec();
     return answer_.value_or(mrCancel);
   }

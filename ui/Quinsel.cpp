@@ -19,6 +19,7 @@
 #include "platform/Application.h"
 #include "platform/Colors.h"
 #include "platform/MessageDlg.h"
+#include "platform/WindowOwner.h"
 #include "ui/About.h"
 #include "ui/Info.h"
 #include "ui/Regeln.h"
@@ -48,6 +49,7 @@ TSF::TSF(std::unique_ptr<Zufall> zufall, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
+  KeepUnmaximized(*this);  // also where the title bar offers maximizing all the same
   BuildMenu();
   BuildClientArea();
   // A fixed frame: the window is exactly the menu bar above the client area.

@@ -244,11 +244,13 @@ class Picture:
 # The X session
 
 class XSession:
-    """Xvfb on a free display with openbox, and the X tools pointed at it."""
+    """Xvfb on a free display with openbox (unless told to run without a window manager), and
+    the X tools pointed at it."""
 
-    def __init__(self, scratch, width=1024, height=768):
+    def __init__(self, scratch, width=1024, height=768, window_manager=True):
         self.scratch = scratch
         self.size = (width, height)
+        self.window_manager = window_manager
         self.xvfb = None
         self.openbox = None
         self.display = None
@@ -277,6 +279,8 @@ class XSession:
         self.env["XDG_RUNTIME_DIR"] = make_dir(self.scratch, "runtime", mode=0o700)
         self.env["HOME"] = make_dir(self.scratch, "home")
         log(f"Xvfb on {self.display}")
+        if not self.window_manager:
+            return self
 
         self.openbox = start_process(["openbox", "--sm-disable"], env=self.env,
                                      stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

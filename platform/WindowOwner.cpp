@@ -1,0 +1,163 @@
+#include "platform/WindowOwner.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QPointer>
+#include <QVariant>
+#include <QWindow>
+#include <optional>
+
+namespace varudov {
+namespace {
+
+QWidget* WidgetOf(const QWindow* handle) {
+  if (handle == nullptr) return nullptr;
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->windowHandle() == handle) return widget;
+  return nullptr;
+}
+
+QWidget* OwnerOf(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  return handle != nullptr ? WidgetOf(handle->transientParent()) : nullptr;
+}
+
+QWidget* VisibleMainWindow() {
+  for (QWidget* widget : QApplication::topLevelWidgets())
+    if (widget->isVisible() && qobject_cast<QMainWindow*>(widget) != nullptr) return widget;
+  return nullptr;
+}
+
+// Watches the window's handle, which exists once the window is shown, for a maximized state.
+//
+// On Wayland, Qt's title bar asks the compositor directly, Qt sends a counter-request only once
+// the compositor has answered with a maximized configuration, which Qt confirms at once, and the
+// compositor heeds the counter-request only once a frame in that state has been committed. A
+// window of fixed size would contradict that configuration and the compositor would end the
+// connection; so for that moment the window takes the maximized size, the counter-request
+// follows its first frame, and the window gets its fixed size back once the compositor has
+// restored it.
+class UnmaximizeOnRequest : public QObject {
+ public:
+  explicit UnmaximizeOnRequest(QWidget& window) : QObject(&window), window_(window) {
+    window.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint && unmaximizeAfterFrame_) {
+      unmaximizeAfterFrame_ = false;
+      // Queued: the frame is committed once the painting has returned.
+      QMetaObject::invokeMethod(this, &UnmaximizeOnRequest::Unmaximize, Qt::QueuedConnection);
+    }
+    if (event->type() == QEvent::Show && window_.windowHandle() != watched_) {
+      watched_ = window_.windowHandle();
+      connect(watched_, &QWindow::windowStateChanged, this, &UnmaximizeOnRequest::TurnBack);
+      connect(watched_, &QWindow::widthChanged, this, &UnmaximizeOnRequest::RestoreFixedSize);
+      connect(watched_, &QWindow::heightChanged, this, &UnmaximizeOnRequest::RestoreFixedSize);
+    }
+    return false;
+  }
+
+ private:
+  void TurnBack() {
+    if (watched_ == nullptr || window_.windowFlags().testFlag(Qt::WindowMaximizeButtonHint)) return;
+    if (!IsMaximized()) return;
+    if (!OnWayland()) {
+      Unmaximize();
+    } else if (!fixedSize_) {  // asked for, not yet configured
+      fixedSize_ = watched_->maximumSize();
+      watched_->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    } else {  // configured maximized
+      unmaximizeAfterFrame_ = true;
+      window_.update();
+    }
+  }
+
+  bool IsMaximized() const {
+    return watched_ != nullptr &&
+           (watched_->windowStates() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0;
+  }
+
+  void Unmaximize() {
+    if (!IsMaximized()) return;
+    watched_->setWindowStates(watched_->windowStates() &
+                              ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+  }
+
+  void RestoreFixedSize() {
+    if (!fixedSize_ || watched_ == nullptr || watched_->size() != *fixedSize_ || IsMaximized())
+      return;
+    watched_->setMaximumSize(*fixedSize_);
+    fixedSize_.reset();
+  }
+
+  QWidget& window_;
+  QPointer<QWindow> watched_;
+  std::optional<QSize> fixedSize_;  // while the window may take the maximized size
+  bool unmaximizeAfterFrame_ = false;
+};
+
+}  // namespace
+
+bool OnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+QWidget* OwnerOfNewWindow(const QWidget& window) {
+  QWidget* owner = QApplication::activeWindow();
+  // A box opened over a secondary window belongs to the main window, like the secondary
+  // window itself; the chain is short and has no loops, as every owner was shown first.
+  while (owner != nullptr && owner != &window) {
+    QWidget* next = OwnerOf(*owner);
+    if (next == nullptr) break;
+    owner = next;
+  }
+  if (owner == &window || owner == nullptr) owner = VisibleMainWindow();
+  return owner != &window ? owner : nullptr;
+}
+
+OwnedShowing::OwnedShowing(QWidget& window) : previouslyActive_(QApplication::activeWindow()) {
+  KeepUnmaximized(window);
+  QWidget* owner = OwnerOfNewWindow(window);
+  if (owner == nullptr) return;
+  window.winId();  // the window's handle, to carry the owner when it is shown
+  if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
+}
+
+OwnedShowing::~OwnedShowing() {
+  // Without a window manager nobody gives the activation back, and keys would go nowhere.
+  if (previouslyActive_ && previouslyActive_->isVisible()) {
+    previouslyActive_->activateWindow();
+    previouslyActive_->raise();
+  }
+}
+
+int WidthForWholeTitle(const QString& title) {
+  if (!OnWayland() || title.isEmpty()) return 0;
+  // Qt's Wayland title bar (6.4): 3 px borders, the icon 22 px with 5 px on either side, three
+  // buttons of 18 px with 5 px between them and 8 px right of them, and the title 5 px clear
+  // of them. The title is centred by its width in the application font but drawn at 14 px.
+  constexpr int kBorders = 2 * 3;
+  constexpr int kButtonsAndGap = 3 * 18 + 2 * 5 + 8 + 5;
+  const QFont laidOut = QGuiApplication::font();
+  QFont drawn = laidOut;
+  drawn.setPixelSize(14);
+  const int centredWidth = QFontMetrics(laidOut).horizontalAdvance(title);
+  const int drawnWidth = QFontMetrics(drawn).horizontalAdvance(title);
+  // Centred over the whole surface, its right end must stay left of the buttons.
+  const int surface = 2 * (kButtonsAndGap + drawnWidth) - centredWidth;
+  return surface - kBorders + 2;  // 2 px for rounding in the title bar's centring
+}
+
+void KeepUnmaximized(QWidget& window) {
+  static const char* const kWatched = "varudovKeptUnmaximized";
+  if (window.property(kWatched).toBool()) return;
+  window.setProperty(kWatched, true);
+  new UnmaximizeOnRequest(window);  // owned by the window
+}
+
+}  // namespace varudov

@@ -1,0 +1,43 @@
+// Boxes and secondary windows belong to the program's main window: the window system keeps
+// them over it (WM_TRANSIENT_FOR on X11, xdg_toplevel.set_parent on Wayland), and once they
+// close the window that was active before gets the keyboard back.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace varudov {
+
+// The window that a window opened now belongs to: the first of the chain of owners of the
+// active window, or, while no window of the program is active, its visible main window.
+// Null when there is neither, as during start-up before the main window is shown.
+QWidget* OwnerOfNewWindow(const QWidget& window);
+
+// One showing of a box or secondary window: from its construction the window is a transient
+// child of its owner; when it ends, after the window was hidden, the window that was active
+// at the start is active again.
+class OwnedShowing {
+ public:
+  explicit OwnedShowing(QWidget& window);
+  ~OwnedShowing();
+  OwnedShowing(const OwnedShowing&) = delete;
+  OwnedShowing& operator=(const OwnedShowing&) = delete;
+
+ private:
+  QPointer<QWidget> previouslyActive_;
+};
+
+// A maximize request for a window without a maximize button is turned back at once. Qt's
+// Wayland title bar offers the button on every window, and a compositor that maximizes a
+// window of fixed size ends the program with a protocol error.
+void KeepUnmaximized(QWidget& window);
+
+// The width that a window of this title needs on Wayland for Qt's title bar to show the title
+// whole between the icon and the buttons; 0 on other platforms, where the window manager draws
+// the title bar.
+int WidthForWholeTitle(const QString& title);
+
+// Whether the program runs on Wayland itself (not through XWayland).
+bool OnWayland();
+
+}  // namespace varudov

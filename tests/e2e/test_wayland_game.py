@@ -1,0 +1,231 @@
+"""The game on weston, natively on Wayland: the window at its client size, the maximize button
+of Qt's title bar, a whole game played with the mouse to its end box and the shown chests, and
+every box and help window a child of the main window, after which the main window has the
+keyboard again."""
+
+import os
+import sys
+import time
+
+import e2e
+import wayland
+from e2e import check, log
+
+# Spread over the rows that a box in the middle of the window leaves uncovered.
+DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
+
+# Qt's Wayland title bar: 3 px borders and a 30 px bar; its buttons are 18 px wide, 8 px from
+# the right edge and 5 px apart: close, maximize, minimize.
+DECORATION = (3, 30, 3, 3)  # left, top, right, bottom
+
+
+def check_client_size(game):
+    main = game.main_toplevel
+    check(main.min_size == main.max_size, f"min size {main.min_size}, max size {main.max_size}")
+    width, height = main.max_size
+    menu_height = height - e2e.CLIENT_HEIGHT
+    check(width == e2e.CLIENT_WIDTH and 0 < menu_height < 40,
+          f"fixed size {width}x{height}: not the {e2e.CLIENT_WIDTH}x{e2e.CLIENT_HEIGHT} client "
+          f"area below a menu bar")
+    left, top, right, bottom = DECORATION
+    check(main.geometry == (0, 0, width + left + right, height + top + bottom),
+          f"window geometry {main.geometry} for a {width}x{height} window")
+
+    shot = game.x.screenshot()
+    ox, oy = game.origin
+    inside = [("margin, top left", (ox, oy), e2e.GREEN),
+              ("margin, top right", (ox + e2e.CLIENT_WIDTH - 1, oy), e2e.GREEN),
+              ("margin, right", (ox + e2e.CLIENT_WIDTH - 1, oy + 200), e2e.GREEN),
+              ("status bar, bottom left", (ox + 2, oy + e2e.CLIENT_HEIGHT - 2), e2e.RED),
+              ("status bar, bottom right", (ox + e2e.CLIENT_WIDTH - 2, oy + e2e.CLIENT_HEIGHT - 3),
+               e2e.RED)]
+    wrong = [(what, shot.pixel(*at)) for what, at, colour in inside if shot.pixel(*at) != colour]
+    outside = [("left of the margin", (ox - 1, oy + 200), e2e.GREEN),
+               ("right of the margin", (ox + e2e.CLIENT_WIDTH, oy + 200), e2e.GREEN),
+               ("above the margin", (ox + 4, oy - 1), e2e.GREEN),
+               ("below the status bar", (ox + 2, oy + e2e.CLIENT_HEIGHT), e2e.RED)]
+    wrong += [(what, shot.pixel(*at)) for what, at, colour in outside if shot.pixel(*at) == colour]
+    check(not wrong, f"the client area is not {e2e.CLIENT_WIDTH}x{e2e.CLIENT_HEIGHT}: {wrong}")
+    log(f"client area {e2e.CLIENT_WIDTH}x{e2e.CLIENT_HEIGHT} below a {menu_height} px menu bar, "
+        f"window geometry {main.geometry}")
+    return menu_height, shot
+
+
+def click_maximize(game, menu_height):
+    """Clicks the maximize button of Qt's title bar: the window keeps its size, the program
+    keeps running, and the compositor reports no protocol error."""
+    main = game.main_toplevel
+    ox, oy = game.origin
+    surface_left = ox - DECORATION[0]
+    surface_top = oy - menu_height - DECORATION[1]
+    surface_width = main.geometry[2]
+    button = (surface_left + surface_width - 8 - 18 - 5 - 9, surface_top + 15)
+    before = main.maximize_requests
+    log(f"maximize button at {button}")
+    game.x.click(*button)
+    e2e.wait_until(lambda: game.windows() and main.maximize_requests > before,
+                   "the maximize request")
+    # The compositor would end the connection at the next commit: repaint, then look.
+    game.x.xdotool("mousemove", str(ox + 4), str(oy + 100))
+    time.sleep(1.0)
+    check(not game.protocol_errors(), f"protocol errors: {game.protocol_errors()}")
+    game.check_running()
+    origin = game.find_client_area()
+    check_client_size(game)
+    log(f"after maximize: still {main.geometry}, client area at {origin}")
+
+
+def check_owned(game, box, seen):
+    check(box.parent is game.main_toplevel,
+          f"{box} is not a child of the main window {game.main_toplevel}")
+    seen.append(box.title)
+
+
+def keyboard_in_main_window(game, after):
+    """Alt+S opens the game menu right after a box closed, without a click."""
+    game.wait_keyboard(game.main_toplevel)
+    game.x.key("alt+s")
+    e2e.wait_until(lambda: game.windows() and game.protocol.popups,
+                   f"Alt+S to open the menu after {after!r} closed")
+    game.x.key("Escape")
+    e2e.wait_until(lambda: game.windows() is not None and not game.protocol.popups,
+                   "the menu to close")
+    log(f"keys reach the main window after {after!r}")
+
+
+def answer(game, caption, key, seen):
+    box = game.wait_box(caption)
+    check_owned(game, box, seen)
+    game.x.key(key)
+    game.wait_box_gone(box)
+    keyboard_in_main_window(game, caption)
+
+
+def play_to_the_end(game, pictures, artifacts, seen):
+    game.choose_level("v", 5)
+    game.hide()
+    found = 0
+    dug = 0
+    for col, row in DIG_ORDER:
+        game.press_cell(col, row)
+        dug += 1
+        if dug < 5 and found < 4:
+            game.wait_title(e2e.digs_left_title(5 - dug))
+        look, _ = game.wait_cell_look(col, row, pictures, ("Maulwurf", "Truhe"))
+        found += look == "Truhe"
+        log(f"dig {dug} at ({col},{row}): {look}")
+        if dug == 5 or found == 4:
+            break
+    box = game.wait_box("Information")
+    check_owned(game, box, seen)
+    shot = game.x.screenshot()
+    if artifacts:
+        shot.save_png(os.path.join(artifacts, "weston-end-box.png"))
+    game.x.key("Return")
+    game.wait_box_gone(box)
+    keyboard_in_main_window(game, "Information")
+    if found == 4:
+        game.wait_title(f"{e2e.TITLE} war erfolgreich!")
+        log("won")
+    else:
+        def all_chests_shown():
+            looks = game.board_looks(game.x.screenshot(), pictures)
+            return looks if sum(look == "Truhe" for look in looks.values()) == 4 else None
+
+        looks = e2e.wait_until(all_chests_shown, "the four chests to be shown after the loss")
+        log(f"lost with {found} chests found; chests shown at "
+            f"{sorted(cell for cell, look in looks.items() if look == 'Truhe')}")
+    if artifacts:
+        game.x.screenshot().save_png(os.path.join(artifacts, "weston-after-the-end.png"))
+
+    # A press after the end is answered with the error box.
+    game.press_cell(5, 5)
+    answer(game, "Fehler", "Escape", seen)
+
+
+def find_run(shot, colour, length):
+    run = bytes(colour) * length
+    at = shot.data.find(run)
+    while at >= 0 and at % 3:
+        at = shot.data.find(run, at + 1)
+    return None if at < 0 else ((at // 3) % shot.width, (at // 3) // shot.width)
+
+
+def help_windows(game, artifacts, seen):
+    # The rules window, and the error box that a click on its margin brings.
+    game.menu("h", "r")
+    regeln = game.wait_box("Regeln")
+    check_owned(game, regeln, seen)
+    # The memo's yellow starts 2 px inside its frame at client (32, 104); the margin at (8, 150).
+    memo = e2e.wait_until(lambda: find_run(game.x.screenshot(), (255, 255, 0), 300),
+                          "the rules text on the screen")
+    if artifacts:
+        game.x.screenshot().save_png(os.path.join(artifacts, "weston-regeln.png"))
+    game.x.click(memo[0] - 34 + 8, memo[1] - 106 + 150)
+    error = game.wait_box(e2e.TITLE)
+    check_owned(game, error, seen)
+    if artifacts:
+        game.x.screenshot().save_png(os.path.join(artifacts, "weston-error-box.png"))
+    game.x.key("Return")
+    game.wait_box_gone(error)
+    game.wait_keyboard(regeln)  # the rules window has the keyboard again
+    game.x.key("alt+F4")
+    game.wait_box_gone(regeln)
+    keyboard_in_main_window(game, "Regeln")
+
+    # The information window, and the author window from its credit line.
+    game.menu("h", "i")
+    info = game.wait_box("Über das Programm")
+    check_owned(game, info, seen)
+    # The panel's lime starts 2 px inside its bevel at client (16, 16); the credit line stands
+    # at (144, 72) in the panel, 88 × 13.
+    panel = e2e.wait_until(lambda: find_run(game.x.screenshot(), e2e.LIME, 300),
+                           "the information panel on the screen")
+    game.x.click(panel[0] - 2 + 144 + 44, panel[1] - 2 + 72 + 6)
+    autor = game.wait_box("Der Autor")
+    check_owned(game, autor, seen)
+    if artifacts:
+        game.x.screenshot().save_png(os.path.join(artifacts, "weston-autor.png"))
+    game.x.key("alt+F4")
+    game.wait_box_gone(autor)
+    game.wait_keyboard(info)
+    game.x.key("alt+F4")
+    game.wait_box_gone(info)
+    keyboard_in_main_window(game, "Über das Programm")
+
+
+def play(game, pictures, artifacts):
+    menu_height, shot = check_client_size(game)
+    if artifacts:
+        shot.save_png(os.path.join(artifacts, "weston-start.png"))
+    click_maximize(game, menu_height)
+
+    seen = []
+    # Beenden asks; Escape answers No.
+    game.menu("s", "b")
+    answer(game, "Bestätigung", "Escape", seen)
+    play_to_the_end(game, pictures, artifacts, seen)
+    help_windows(game, artifacts, seen)
+
+    # Beenden, Ja, OK: the program ends with exit code 0.
+    game.menu("s", "b")
+    box = game.wait_box("Bestätigung")
+    check_owned(game, box, seen)
+    game.x.key("Return")
+    box = game.wait_box("Warnung")
+    check_owned(game, box, seen)
+    game.x.key("Return")
+    code = game.process.wait(timeout=e2e.DEADLINE)
+    check(code == 0, f"exit code {code} after Beenden")
+    check(not game.protocol_errors(), f"protocol errors: {game.protocol_errors()}")
+    log(f"children of the main window: {seen}; ended with exit code 0")
+
+
+def test(scratch):
+    args = e2e.arguments()
+    wayland.run_on_weston(args, scratch,
+                          lambda game, pictures: play(game, pictures, args.artifacts))
+
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(test))

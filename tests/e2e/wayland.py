@@ -1,0 +1,339 @@
+"""Drives the real VarudovAdure on a real Wayland compositor, the way a player does.
+
+Every test starts its own Xvfb (without a window manager) and in it weston with its X11
+backend: xdotool moves the X pointer and types on the Xvfb display, which weston turns into
+Wayland input for the program, and a screenshot of the Xvfb display is weston's output.
+(weston's headless backend gives its clients no pointer and no keyboard.) The program runs
+with QT_QPA_PLATFORM=wayland and WAYLAND_DEBUG=client: what it asks of the compositor (its
+toplevels, their titles and parents, its popups) and what the compositor tells it (keyboard
+focus, protocol errors) are read from that log. weston places windows where it likes, so the
+board is found on screen by its pixels.
+"""
+
+import os
+import re
+import subprocess
+import time
+
+import e2e
+from e2e import check, log
+
+PROTOCOL_LINE = re.compile(r"^\[\s*[\d.]+\]\s+(->\s+)?(\w+)@(\d+)\.(\w+)\((.*)\)\s*$")
+NEW_ID = re.compile(r"new id (\w+)@(\d+)")
+OBJECT = re.compile(r"(\w+)@(\d+)")
+
+
+class Toplevel:
+    """One xdg_toplevel the program created, as its requests describe it."""
+
+    def __init__(self, object_id, surface):
+        self.object_id = object_id
+        self.surface = surface  # the wl_surface id
+        self.title = None
+        self.parent = None  # the Toplevel named by set_parent
+        self.alive = True
+        self.geometry = None  # the last set_window_geometry (x, y, width, height)
+        self.min_size = None
+        self.max_size = None
+        self.maximize_requests = 0
+
+    def __repr__(self):
+        parent = self.parent.title if self.parent else None
+        return f"<toplevel {self.title!r} parent {parent!r}{'' if self.alive else ' gone'}>"
+
+
+class Protocol:
+    """Follows the program's WAYLAND_DEBUG=client log as it grows."""
+
+    def __init__(self, path):
+        self.path = path
+        self.offset = 0
+        self.partial = b""
+        self.toplevels = []  # every toplevel, in the order of creation
+        self.alive = {}  # object id -> Toplevel
+        self.xdg_surfaces = {}  # xdg_surface id -> wl_surface id
+        self.popups = set()
+        self.keyboard_surface = None
+        self.errors = []
+
+    def update(self):
+        with open(self.path, "rb") as f:
+            f.seek(self.offset)
+            chunk = f.read()
+        self.offset += len(chunk)
+        lines = (self.partial + chunk).split(b"\n")
+        self.partial = lines.pop()
+        for line in lines:
+            self._handle(line.decode("utf-8", "replace"))
+        return self
+
+    def _handle(self, line):
+        if "fatal error" in line or "Wayland connection" in line:
+            self.errors.append(line.strip())
+        match = PROTOCOL_LINE.match(line)
+        if not match:
+            return
+        request, interface, object_id, message, args = match.groups()
+        object_id = int(object_id)
+        if interface == "wl_display" and message == "error":
+            self.errors.append(line.strip())
+        elif request and interface == "xdg_wm_base" and message == "get_xdg_surface":
+            (_, new), (_, surface) = NEW_ID.findall(args)[0], OBJECT.findall(args)[1]
+            self.xdg_surfaces[int(new)] = int(surface)
+        elif request and interface == "xdg_surface" and message == "get_toplevel":
+            toplevel = Toplevel(int(NEW_ID.search(args).group(2)), self.xdg_surfaces.get(object_id))
+            self.toplevels.append(toplevel)
+            self.alive[toplevel.object_id] = toplevel
+        elif request and interface == "xdg_surface" and message == "get_popup":
+            self.popups.add(int(NEW_ID.search(args).group(2)))
+        elif request and interface == "xdg_popup" and message == "destroy":
+            self.popups.discard(object_id)
+        elif request and interface == "xdg_surface" and message == "set_window_geometry":
+            owner = self._toplevel_of_xdg_surface(object_id)
+            if owner:
+                owner.geometry = tuple(int(v) for v in args.split(","))
+        elif request and interface == "xdg_toplevel" and object_id in self.alive:
+            self._handle_toplevel(self.alive[object_id], message, args)
+        elif not request and interface == "wl_keyboard" and message == "enter":
+            self.keyboard_surface = int(OBJECT.findall(args)[0][1])
+        elif not request and interface == "wl_keyboard" and message == "leave":
+            self.keyboard_surface = None
+
+    def _handle_toplevel(self, toplevel, message, args):
+        if message == "set_title":
+            toplevel.title = args[1:-1]
+        elif message == "set_parent":
+            parent = OBJECT.search(args)
+            toplevel.parent = self.alive.get(int(parent.group(2))) if parent else None
+        elif message in ("set_min_size", "set_max_size"):
+            size = tuple(int(v) for v in args.split(","))
+            setattr(toplevel, message[4:], size)
+        elif message == "set_maximized":
+            toplevel.maximize_requests += 1
+        elif message == "destroy":
+            toplevel.alive = False
+            del self.alive[toplevel.object_id]
+
+    def _toplevel_of_xdg_surface(self, xdg_surface):
+        surface = self.xdg_surfaces.get(xdg_surface)
+        for toplevel in self.alive.values():
+            if toplevel.surface == surface:
+                return toplevel
+        return None
+
+    def open_toplevels(self):
+        return list(self.alive.values())
+
+
+class Weston:
+    """weston with its X11 backend filling a window-manager-less Xvfb, and the environment
+    for a Wayland client of it."""
+
+    SOCKET = "wayland-varudov"
+
+    def __init__(self, scratch, width=1024, height=768):
+        self.x = e2e.XSession(scratch, width, height, window_manager=False)
+        self.process = None
+        self.env = None
+
+    def start(self):
+        self.x.start()
+        runtime = self.x.env["XDG_RUNTIME_DIR"]
+        log_path = os.path.join(self.x.scratch, "weston.log")
+        width, height = self.x.size
+        self.process = e2e.start_process(
+            ["weston", "--backend=x11-backend.so", f"--socket={self.SOCKET}", "--idle-time=0",
+             "--use-pixman", f"--width={width}", f"--height={height}", f"--log={log_path}"],
+            env=self.x.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        socket = os.path.join(runtime, self.SOCKET)
+        e2e.wait_until(lambda: self._check_running() and os.path.exists(socket),
+                       "weston's socket")
+        # The desktop shell paints its panel along the top edge once it is up.
+        e2e.wait_until(lambda: self.x.screenshot().pixel(width // 2, 4) != (0, 0, 0),
+                       "weston's desktop shell")
+        self.env = {k: v for k, v in self.x.env.items() if k != "DISPLAY"}
+        self.env["WAYLAND_DISPLAY"] = self.SOCKET
+        self.env["QT_QPA_PLATFORM"] = "wayland"
+        log(f"weston on {self.SOCKET} in Xvfb {self.x.display}")
+        return self
+
+    def _check_running(self):
+        code = self.process.poll()
+        check(code is None, f"weston ended with exit code {code}")
+        return True
+
+    def stop(self):
+        e2e.end_process_group(self.process)
+        self.x.stop()
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+class WaylandGame(e2e.Game):
+    """One running VarudovAdure on weston. The geometry helpers of e2e.Game (cells, looks)
+    work unchanged once the client area is found on screen."""
+
+    def __init__(self, weston, program, workdir):
+        super().__init__(weston.x, program, workdir)
+        self.env = dict(weston.env)
+        self.env["WAYLAND_DEBUG"] = "client"
+        self.protocol = Protocol(self.stderr_path)
+        self.main_toplevel = None
+
+    # -- windows
+
+    def windows(self):
+        self.check_running()
+        return self.protocol.update().open_toplevels()
+
+    def dialogs(self):
+        return [t for t in self.windows() if t is not self.main_toplevel]
+
+    def protocol_errors(self):
+        return self.protocol.update().errors
+
+    def wait_main_window(self):
+        def main_window():
+            for toplevel in self.windows():
+                if toplevel.parent is None and (toplevel.title or "").startswith(e2e.TITLE):
+                    return toplevel
+            return None
+
+        self.main_toplevel = e2e.wait_until(main_window, "the main window's toplevel")
+        self.main = self.main_toplevel.object_id
+        self.wait_keyboard(self.main_toplevel)
+        self.find_client_area()
+        return self.main_toplevel
+
+    def find_client_area(self):
+        """The board's first cell is the first run of 30 lime pixels on the screen; the client
+        area starts 18 pixels above and left of it."""
+        run = bytes(e2e.LIME) * e2e.CELL_SIZE
+
+        def board():
+            shot = self.x.screenshot()
+            at = shot.data.find(run)
+            while at >= 0 and at % 3:
+                at = shot.data.find(run, at + 1)
+            if at < 0:
+                return None
+            x, y = (at // 3) % shot.width, (at // 3) // shot.width
+            origin = (x - e2e.CELL_AREA_ORIGIN, y - e2e.CELL_AREA_ORIGIN)
+            # Painted whole: the last cell is lime, too.
+            last = (x + e2e.CELL_PITCH * 9 + 15, y + e2e.CELL_PITCH * 9 + 15)
+            return origin if shot.pixel(*last) == e2e.LIME else None
+
+        self.origin = e2e.wait_until(board, "the board on the screen")
+        log(f"client area at {self.origin}")
+        return self.origin
+
+    def title(self):
+        self.protocol.update()
+        return self.main_toplevel.title
+
+    def wait_keyboard(self, toplevel):
+        def has_keyboard():
+            self.windows()
+            return self.protocol.keyboard_surface == toplevel.surface
+
+        e2e.wait_until(has_keyboard, f"{toplevel} to have the keyboard")
+
+    def wait_active(self, window):
+        self.wait_keyboard(self.main_toplevel if window == self.main else window)
+
+    def wait_box(self, caption, text=None):
+        """Waits for a toplevel with this title besides the main window, holding the keyboard;
+        returns it. The text is not read on Wayland."""
+        def box():
+            for toplevel in self.dialogs():
+                if toplevel.title == caption:
+                    return toplevel
+            return None
+
+        try:
+            found = e2e.wait_until(box, f"a window titled {caption!r}")
+        except e2e.TestFailure as failure:
+            raise e2e.TestFailure(f"{failure}; open: {self.dialogs()}") from None
+        self.wait_keyboard(found)
+        return found
+
+    def wait_box_gone(self, box):
+        e2e.wait_until(lambda: box not in self.windows(), f"{box} to close")
+
+    def menu(self, menu_key, item_key):
+        """Opens a menu by Alt and its access key, then chooses an item by its access key."""
+        self.wait_keyboard(self.main_toplevel)
+        self.x.key(f"alt+{menu_key}")
+        e2e.wait_until(lambda: self.windows() and self.protocol.popups,
+                       f"the menu of Alt+{menu_key.upper()} to open")
+        self.x.key(item_key)
+        e2e.wait_until(lambda: self.windows() is not None and not self.protocol.popups,
+                       "the menu to close")
+
+    def press_cell(self, col, row, button=1):
+        """Clicks the cell, then moves the pointer onto the margin: weston draws the pointer into
+        its output, where it would cover the cell's picture."""
+        super().press_cell(col, row, button)
+        ox, oy = self.origin
+        self.x.xdotool("mousemove", str(ox + 4), str(oy + 4))
+
+    # -- the status bar
+
+    def koordinaten_ink_end(self, shot=None):
+        """The rightmost column of dark pixels in status panel 1, relative to the panel's text
+        start: " Koordinaten: " ends well left of " Koordinaten: (c,r)"."""
+        shot = shot or self.x.screenshot()
+        ox, oy = self.origin
+        top = oy + e2e.CLIENT_HEIGHT - e2e.STATUS_BAR_HEIGHT
+        rightmost = 0
+        for x in range(ox + 233, ox + e2e.CLIENT_WIDTH - 3):
+            if any(sum(shot.pixel(x, y)) < 300 for y in range(top + 5, top + 22)):
+                rightmost = x - (ox + 233)
+        return rightmost
+
+
+def run_on_weston(args, scratch, body, pictures=e2e.PICTURES):
+    """Starts weston, then the program in a scratch directory, and runs `body(game, pictures)`;
+    on failure the screen and the program's output are kept."""
+    weston = Weston(scratch)
+    game = None
+    try:
+        weston.start()
+        workdir = e2e.scratch_workdir(scratch, args.program, pictures)
+        loaded = e2e.load_pictures(os.path.dirname(os.path.abspath(args.program)))
+        game = start_game(weston, args.program, workdir)
+        body(game, loaded)
+    except BaseException:
+        if weston.x.env is not None and args.artifacts:
+            try:
+                weston.x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))
+                print(f"screen at failure: {os.path.join(args.artifacts, 'failure.png')}")
+            except Exception:  # noqa: BLE001 - the failure itself matters more
+                pass
+        if game is not None and game.process is not None:
+            print("program output (protocol lines left out):\n" + without_protocol(game))
+        raise
+    finally:
+        if game is not None:
+            game.stop()
+        weston.stop()
+
+
+def start_game(weston, program, workdir):
+    game = WaylandGame(weston, program, workdir).start()
+    game.wait_main_window()
+    return game
+
+
+def without_protocol(game):
+    return "\n".join(line for line in game.output_text().splitlines()
+                     if not PROTOCOL_LINE.match(line))[-4000:]
+
+
+if __name__ == "__main__":
+    raise SystemExit("wayland.py is the library of the Wayland tests; run a test_wayland_*.py")
