@@ -1,0 +1,86 @@
+"""The coordinates readout on weston, where the program cannot ask where the pointer is on the
+screen: it stays while the pointer rests on the board or on the window's own title bar, and it
+is blanked within a second once the pointer has left the window."""
+
+import sys
+import time
+
+import e2e
+import wayland
+from e2e import check, log
+
+REST = 2.0  # seconds the pointer rests
+BLANKED_WITHIN = 1.0
+TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Koordinaten: "
+
+
+def move(game, x, y):
+    game.x.xdotool("mousemove", str(x), str(y))
+    return time.monotonic()
+
+
+def wait_ink(game, condition, what, timeout=e2e.DEADLINE):
+    """Polls panel 1 until `condition(ink end)` holds; returns (ink end, when the screenshot
+    that showed it was started)."""
+    def sample():
+        started = time.monotonic()
+        end = game.koordinaten_ink_end()
+        return (end, started) if condition(end) else None
+
+    return e2e.wait_until(sample, what, timeout)
+
+
+def stays(game, shown, where):
+    """The readout keeps showing the coordinates for REST seconds."""
+    until = time.monotonic() + REST
+    samples = 0
+    while time.monotonic() < until:
+        end = game.koordinaten_ink_end()
+        samples += 1
+        check(end >= shown - 2, f"the coordinates were blanked while the pointer rested {where} "
+                                f"(panel 1 ends at {end} px, it showed {shown} px)")
+        time.sleep(0.1)
+    log(f"coordinates kept for {REST:.0f} s with the pointer {where} ({samples} looks)")
+
+
+def play(game, pictures):
+    game.choose_level("e", 8)
+    game.hide()
+    ox, oy = game.origin
+
+    move(game, ox + 6, oy + 150)  # the green margin blanks the readout
+    blank, _ = wait_ink(game, lambda end: end > 0, "the blank readout on the margin")
+    time.sleep(0.6)
+    blank = game.koordinaten_ink_end()
+
+    cx, cy = game.cell_centre(3, 4)
+    move(game, cx, cy)
+    shown, _ = wait_ink(game, lambda end: end >= blank + TEXT_STEP,
+                        "the coordinates of the cell under the pointer")
+    log(f"panel 1 ends at {blank} px blank and at {shown} px with the coordinates")
+    stays(game, shown, "on the board")
+
+    # Out of the window, onto the desktop: blanked within a second.
+    left = move(game, 40, game.x.size[1] - 40)
+    _, seen = wait_ink(game, lambda end: end <= blank + 2, "the readout to be blanked",
+                       timeout=BLANKED_WITHIN + e2e.DEADLINE)
+    check(seen - left <= BLANKED_WITHIN,
+          f"blanked {seen - left:.2f} s after the pointer left the window, not within "
+          f"{BLANKED_WITHIN:.0f} s")
+    log(f"blanked {seen - left:.2f} s after the pointer left the window")
+
+    # Back over the cell, then up onto the window's own title bar (left of the title).
+    move(game, cx, cy)
+    wait_ink(game, lambda end: end >= blank + TEXT_STEP, "the coordinates again")
+    menu_height = game.main_toplevel.max_size[1] - e2e.CLIENT_HEIGHT
+    move(game, ox + 40, oy - menu_height - 15)
+    stays(game, shown, "on the title bar")
+
+
+def test(scratch):
+    args = e2e.arguments()
+    wayland.run_on_weston(args, scratch, play)
+
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(test))
