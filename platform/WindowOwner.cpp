@@ -130,18 +130,10 @@ OwnedShowing::OwnedShowing(QWidget& window) : previouslyActive_(QApplication::ac
 
 OwnedShowing::~OwnedShowing() {
   // Without a window manager nobody gives the activation back, and keys would go nowhere.
-  // Queued, so that it comes after what the toolkit itself activates when the window closes
-  // and is destroyed (its owner, which need not be the window that was active).
-  const QPointer<QWidget> window = previouslyActive_;
-  if (!window) return;
-  QMetaObject::invokeMethod(
-      window,
-      [window] {
-        if (!window || !window->isVisible()) return;
-        window->activateWindow();
-        window->raise();
-      },
-      Qt::QueuedConnection);
+  if (previouslyActive_ && previouslyActive_->isVisible()) {
+    previouslyActive_->activateWindow();
+    previouslyActive_->raise();
+  }
 }
 
 int WidthForWholeTitle(const QString& title) {
