@@ -84,9 +84,7 @@ def check_owned(game, box, seen):
 def keyboard_in_main_window(game, after):
     """Alt+S opens the game menu right after a box closed, without a click."""
     game.wait_keyboard(game.main_toplevel)
-    game.x.key("alt+s")
-    e2e.wait_until(lambda: game.windows() and game.protocol.popups,
-                   f"Alt+S to open the menu after {after!r} closed")
+    game.open_menu("s")
     game.x.key("Escape")
     e2e.wait_until(lambda: game.windows() is not None and not game.protocol.popups,
                    "the menu to close")

@@ -53,6 +53,7 @@ class Protocol:
         self.alive = {}  # object id -> Toplevel
         self.xdg_surfaces = {}  # xdg_surface id -> wl_surface id
         self.popups = set()
+        self.popups_refused = 0  # popup_done before the popup was shown
         self.keyboard_surface = None
         self.errors = []
 
@@ -88,6 +89,8 @@ class Protocol:
             self.popups.add(int(NEW_ID.search(args).group(2)))
         elif request and interface == "xdg_popup" and message == "destroy":
             self.popups.discard(object_id)
+        elif not request and interface == "xdg_popup" and message == "popup_done":
+            self.popups_refused += 1
         elif request and interface == "xdg_surface" and message == "set_window_geometry":
             owner = self._toplevel_of_xdg_surface(object_id)
             if owner:
@@ -265,12 +268,27 @@ class WaylandGame(e2e.Game):
     def wait_box_gone(self, box):
         e2e.wait_until(lambda: box not in self.windows(), f"{box} to close")
 
+    def open_menu(self, menu_key):
+        """Opens a menu by Alt and its access key. weston refuses a popup whose grab does not
+        name its latest input event, which a pointer entering a window at that moment makes
+        happen: the pointer is parked on weston's panel first, and a refused menu is asked
+        for again, as a player would."""
+        self.x.xdotool("mousemove", str(self.x.size[0] // 2), "8")
+        for attempt in range(3):
+            self.wait_keyboard(self.main_toplevel)
+            refused = self.protocol.popups_refused
+            self.x.key(f"alt+{menu_key}")
+            e2e.wait_until(lambda: self.windows() is not None and
+                           (self.protocol.popups or self.protocol.popups_refused > refused),
+                           f"the menu of Alt+{menu_key.upper()} to open")
+            if self.protocol.popups:
+                return
+            log(f"weston refused the menu of Alt+{menu_key.upper()} (attempt {attempt + 1})")
+        raise e2e.TestFailure(f"weston refused the menu of Alt+{menu_key.upper()} three times")
+
     def menu(self, menu_key, item_key):
         """Opens a menu by Alt and its access key, then chooses an item by its access key."""
-        self.wait_keyboard(self.main_toplevel)
-        self.x.key(f"alt+{menu_key}")
-        e2e.wait_until(lambda: self.windows() and self.protocol.popups,
-                       f"the menu of Alt+{menu_key.upper()} to open")
+        self.open_menu(menu_key)
         self.x.key(item_key)
         e2e.wait_until(lambda: self.windows() is not None and not self.protocol.popups,
                        "the menu to close")
