@@ -16,11 +16,17 @@ WITHIN = 1.0  # seconds from OK to the end of the process
 def end_once(weston, args, workdir, run):
     game = wayland.start_game(weston, args.program, workdir)
     try:
-        if run % 2 == 0:  # every other run opens and closes a help window first
+        # Two runs in three open and close a help window first.
+        if run % 3 == 1:
             game.menu("h", "r")
             regeln = game.wait_box("Regeln")
             game.x.key("alt+F4")
             game.wait_box_gone(regeln)
+        elif run % 3 == 2:
+            game.menu("h", "i")
+            info = game.wait_box("Über das Programm")
+            game.x.key("alt+F4")
+            game.wait_box_gone(info)
         game.menu("s", "b")
         game.wait_box("Bestätigung")
         game.x.key("Return")

@@ -69,8 +69,10 @@ def play(game, pictures):
           f"{BLANKED_WITHIN:.0f} s")
     log(f"blanked {seen - left:.2f} s after the pointer left the window")
 
-    # Back over the cell, then up onto the window's own title bar (left of the title).
+    # Back over the cell (entering gives no move, the second step does), then up onto the
+    # window's own title bar, left of the title.
     move(game, cx, cy)
+    move(game, cx + 2, cy)
     wait_ink(game, lambda end: end >= blank + TEXT_STEP, "the coordinates again")
     menu_height = game.main_toplevel.max_size[1] - e2e.CLIENT_HEIGHT
     move(game, ox + 40, oy - menu_height - 15)

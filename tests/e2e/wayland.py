@@ -303,14 +303,14 @@ class WaylandGame(e2e.Game):
     # -- the status bar
 
     def koordinaten_ink_end(self, shot=None):
-        """The rightmost column of dark pixels in status panel 1, relative to the panel's text
-        start: " Koordinaten: " ends well left of " Koordinaten: (c,r)"."""
+        """The rightmost column of text in status panel 1 (dark on the red bar), relative to the
+        panel's text start: " Koordinaten: " ends well left of " Koordinaten: (c,r)"."""
         shot = shot or self.x.screenshot()
         ox, oy = self.origin
         top = oy + e2e.CLIENT_HEIGHT - e2e.STATUS_BAR_HEIGHT
         rightmost = 0
         for x in range(ox + 233, ox + e2e.CLIENT_WIDTH - 3):
-            if any(sum(shot.pixel(x, y)) < 300 for y in range(top + 5, top + 22)):
+            if any(shot.pixel(x, y)[0] < 160 for y in range(top + 5, top + 22)):
                 rightmost = x - (ox + 233)
         return rightmost
 
