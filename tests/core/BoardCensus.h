@@ -76,7 +76,6 @@ inline std::string BrokenRuleOfAGame(const SpielStand& stand, std::int32_t maxAt
     return "more digs than the level allows" + counts + ", allowed " + std::to_string(maxAtHiding);
   if (!stand.SpielVorbei && stand.MaxVersuche != maxAtHiding)
     return "MaxVersuche changed during the game" + counts;
-  if (!stand.SpielVorbei && stand.Funde == Truhen) return "all four found but not over" + counts;
   return {};
 }
 

@@ -496,6 +496,10 @@ TEST(SpielRandomPlay, InvariantsHoldAfterEveryOperation) {
                                std::uniform_int_distribution<std::int32_t>(0, 308)(player));
     }
     ASSERT_EQ(BrokenRuleOfAGame(spiel.Stand(), maxAtHide), "") << "at step " << step;
+    // Between operations, a game with all four chests found is over.
+    if (!spiel.Stand().SpielVorbei) {
+      ASSERT_LT(spiel.Stand().Funde, Truhen) << "at step " << step;
+    }
     // While a game runs, neither the level menu nor hiding is open.
     if (!spiel.Stand().SpielVorbei) {
       ASSERT_FALSE(fenster.levelEnabled);
