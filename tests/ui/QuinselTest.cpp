@@ -367,6 +367,7 @@ TEST_F(QuinselTest, RunTimeCheckInADigGoesToTheErrorBoxAndPlayGoesOn) {
   auto& window = static_cast<MisreadingBoardWindow&>(*sf);
   ChooseLevelAndHide(sf->Level1);
   const std::vector<Cell> empty = CellsHolding(Leer);
+  QTest::mouseMove(sf->SpielFeld, CellCentre(empty[0]));  // the hover maps the cell too
   window.misreadNext = true;
   AnswerBoxes(1);
   Click(empty[0]);
