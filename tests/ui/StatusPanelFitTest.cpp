@@ -72,11 +72,7 @@ std::vector<std::string> LongestDistanceLists() {
 
 class StatusPanelFitTest : public MainWindowFixture {
  protected:
-  // The room for text inside a panel: its bevel of 1 pixel and the text's indent of 2 pixels
-  // on each side.
-  int TextRoom(int panel) const { return sf->StatusBar->PanelRect(panel).width() - 2 * (1 + 2); }
-
-  // The widest of the texts as the status bar draws them, with the text that gives it.
+  // The widest of the texts in the bar's own font, with the text that gives it.
   std::pair<int, QString> Widest(const std::vector<QString>& texts) const {
     const QFontMetrics metrics = sf->StatusBar->fontMetrics();
     std::pair<int, QString> widest{-1, {}};
@@ -85,6 +81,13 @@ class StatusPanelFitTest : public MainWindowFixture {
     }
     return widest;
   }
+
+  // Shows the text in the panel and measures it as the bar draws it.
+  int DrawnWidth(int panel, const QString& text) {
+    sf->StatusBar->SetPanelText(panel, text);
+    return QFontMetrics(sf->StatusBar->TextFont(panel), sf->StatusBar).horizontalAdvance(text);
+  }
+  int Room(int panel) const { return sf->StatusBar->TextRect(panel).width(); }
 };
 
 TEST_F(StatusPanelFitTest, TheStatusBarDrawsWithLiberationSans) {
@@ -96,15 +99,25 @@ TEST_F(StatusPanelFitTest, TheStatusBarDrawsWithLiberationSans) {
 TEST_F(StatusPanelFitTest, TheLongestDistanceListFitsPanel0) {
   CreateWindow();
   std::vector<QString> texts;
-  for (const std::string& list : LongestDistanceLists())
+  for (const std::string& list : LongestDistanceLists()) {
     texts.push_back(QString::fromStdString(list));
-  const auto [width, text] = Widest(texts);
-  EXPECT_EQ(text.count(QLatin1Char('(')), Truhen) << text.toStdString();
-  EXPECT_LE(width, TextRoom(0)) << '"' << text.toStdString() << "\" is " << width
-                                << " pixels wide, panel 0 has room for " << TextRoom(0);
+  }
+  const QString text = Widest(texts).second;
+  ASSERT_EQ(text.count(QLatin1Char('(')), Truhen) << text.toStdString();
+  EXPECT_LE(DrawnWidth(0, text), Room(0))
+      << '"' << text.toStdString() << "\" is drawn " << DrawnWidth(0, text)
+      << " pixels wide, panel 0 has room for " << Room(0);
 }
 
-TEST_F(StatusPanelFitTest, TheWidestCoordinatesFitPanel1) {
+// A list of four distances under 10, the common case, keeps the bar's own font.
+TEST_F(StatusPanelFitTest, AListThatFitsIsDrawnInTheBarsOwnFont) {
+  CreateWindow();
+  const QString text = QStringLiteral(" Entfernungen: (9.90)  (9.22)  (8.94)  (9.85)  ");
+  sf->StatusBar->SetPanelText(0, text);
+  EXPECT_EQ(sf->StatusBar->TextFont(0), sf->StatusBar->font());
+}
+
+TEST_F(StatusPanelFitTest, TheWidestCoordinatesFitPanel1InTheBarsOwnFont) {
   CreateWindow();
   std::vector<QString> texts;
   for (const Cell c : AllCells()) {
@@ -112,9 +125,9 @@ TEST_F(StatusPanelFitTest, TheWidestCoordinatesFitPanel1) {
     texts.push_back(sf->StatusBar->PanelText(1));
   }
   const auto [width, text] = Widest(texts);
-  EXPECT_TRUE(text.contains(QLatin1Char(','))) << text.toStdString();
-  EXPECT_LE(width, TextRoom(1)) << '"' << text.toStdString() << "\" is " << width
-                                << " pixels wide, panel 1 has room for " << TextRoom(1);
+  ASSERT_TRUE(text.contains(QLatin1Char(','))) << text.toStdString();
+  EXPECT_LE(width, Room(1)) << '"' << text.toStdString() << "\" is " << width
+                            << " pixels wide, panel 1 has room for " << Room(1);
 }
 
 }  // namespace
