@@ -3,6 +3,7 @@
 #include "platform/Bitmap.h"
 
 #include <QBitmap>
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
@@ -26,17 +27,29 @@ void TBitmap::LoadFromFile(const QString& fileName) {
   QFile file(fileName);
   if (!file.open(QIODevice::ReadOnly)) throw EFOpenError(fileName.toStdString());
   if (file.size() > kMaxFileBytes) throw EInvalidGraphic();
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) throw EFOpenError(fileName.toStdString());
-  if (bytes.size() > kMaxFileBytes) throw EInvalidGraphic();  // it grew while being read
-  LoadFromData(bytes);
+  try {
+    Load(file);
+  } catch (const EInvalidGraphic&) {
+    // A read that failed half-way is the file's fault, not the picture's.
+    if (file.error() != QFileDevice::NoError) throw EFOpenError(fileName.toStdString());
+    throw;
+  }
 }
 
 void TBitmap::LoadFromData(const QByteArray& bytes) {
-  if (bytes.isEmpty()) {
+  QBuffer buffer;
+  buffer.setData(bytes);
+  buffer.open(QIODevice::ReadOnly);
+  Load(buffer);
+}
+
+void TBitmap::Load(QIODevice& device) {
+  if (device.size() == 0) {
+    // A file that claims no size but gives bytes all the same is no bitmap.
+    if (!device.read(1).isEmpty()) throw EInvalidGraphic();
     image_ = QImage();
   } else {
-    image_ = DecodeBmp(bytes);
+    image_ = DecodeBmp(device);
   }
   UpdatePixmap();
 }

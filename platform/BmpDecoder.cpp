@@ -1,5 +1,6 @@
 #include "platform/BmpDecoder.h"
 
+#include <QIODevice>
 #include <QtEndian>
 #include <algorithm>
 #include <array>
@@ -19,6 +20,10 @@ constexpr quint32 kCoreHeaderBytes = 12;  // OS/2: 16-bit sizes, palette entries
 constexpr quint32 kInfoHeaderBytes = 40;
 constexpr quint32 kAlphaMaskHeaderBytes = 56;  // from this size on the header holds an alpha mask
 constexpr std::array<quint32, 6> kInfoHeaderSizes = {12, 40, 52, 56, 108, 124};
+// The headers, the masks and the largest palette all lie in the file's first bytes.
+constexpr qint64 kHeadBytes = kFileHeaderBytes + 124 + 12 + 256 * 4;
+// Pixel rows are read a few at a time, so that the file is never held in memory whole.
+constexpr qint64 kChunkBytes = qint64{256} << 10;
 // The colour masks follow the 40 bytes of the info header: inside a larger header, or after a
 // header of exactly 40 bytes.
 constexpr qsizetype kMasksAt = kFileHeaderBytes + kInfoHeaderBytes;
@@ -69,15 +74,16 @@ struct BmpHeader {
   qint64 RowBytes() const { return (width * bitCount + 31) / 32 * 4; }
 };
 
-BmpHeader ReadHeader(const QByteArray& file) {
-  const auto* bytes = reinterpret_cast<const uchar*>(file.constData());
-  if (file.size() < kFileHeaderBytes + 4 || !file.startsWith("BM")) ThrowInvalid();
+// `head`: the file's first kHeadBytes (or all of a shorter file).
+BmpHeader ReadHeader(const QByteArray& head) {
+  const auto* bytes = reinterpret_cast<const uchar*>(head.constData());
+  if (head.size() < kFileHeaderBytes + 4 || !head.startsWith("BM")) ThrowInvalid();
   BmpHeader header;
   header.dataOffset = U32(bytes + 10);
   header.infoSize = U32(bytes + 14);
   if (std::find(kInfoHeaderSizes.begin(), kInfoHeaderSizes.end(), header.infoSize) ==
           kInfoHeaderSizes.end() ||
-      file.size() < kFileHeaderBytes + qsizetype{header.infoSize}) {
+      head.size() < kFileHeaderBytes + qsizetype{header.infoSize}) {
     ThrowInvalid();
   }
   if (header.infoSize == kCoreHeaderBytes) {
@@ -97,7 +103,7 @@ BmpHeader ReadHeader(const QByteArray& file) {
     case kBitfields:
       // After a 40-byte header the masks lie outside it: the data offset check below makes sure
       // the file holds them.
-      if (file.size() < kMasksAt + 12) ThrowInvalid();
+      if (head.size() < kMasksAt + 12) ThrowInvalid();
       for (size_t i = 0; i < 3; ++i)
         header.masks[i] = U32(bytes + kMasksAt + 4 * static_cast<qsizetype>(i));
       if (header.infoSize >= kAlphaMaskHeaderBytes) header.masks[3] = U32(bytes + kMasksAt + 12);
@@ -140,9 +146,9 @@ bool MasksFit(const BmpHeader& header) {
   return true;
 }
 
-// Throws unless the headers describe a picture that the file holds in full (run-length data is
-// checked while it is decoded).
-void CheckHeader(const BmpHeader& header, const QByteArray& file) {
+// Throws unless the headers describe a picture that the file of `fileBytes` holds in full
+// (run-length data is checked while it is decoded).
+void CheckHeader(const BmpHeader& header, qint64 fileBytes) {
   if (header.width < 1 || header.width > kMaxSide || header.Rows() < 1 ||
       header.Rows() > kMaxSide || header.planes != 1) {
     ThrowInvalid();
@@ -165,15 +171,15 @@ void CheckHeader(const BmpHeader& header, const QByteArray& file) {
 
   const qint64 headersEnd =
       header.PaletteAt() + header.PaletteEntries() * header.PaletteEntryBytes();
-  if (header.dataOffset < headersEnd || header.dataOffset >= file.size()) ThrowInvalid();
-  const qint64 dataBytes = file.size() - header.dataOffset;
+  if (header.dataOffset < headersEnd || header.dataOffset >= fileBytes) ThrowInvalid();
+  const qint64 dataBytes = fileBytes - header.dataOffset;
   if (!header.RunLength() && dataBytes < header.RowBytes() * header.Rows()) ThrowInvalid();
 }
 
 // A colour for every index the pixels can hold, black past the end of a short palette.
-QList<QRgb> ColourTable(const BmpHeader& header, const uchar* file) {
+QList<QRgb> ColourTable(const BmpHeader& header, const QByteArray& head) {
   QList<QRgb> colours(qsizetype{1} << header.bitCount, kBlack);
-  const uchar* entry = file + header.PaletteAt();
+  const auto* entry = reinterpret_cast<const uchar*>(head.constData()) + header.PaletteAt();
   for (qint64 i = 0; i < header.PaletteEntries(); ++i, entry += header.PaletteEntryBytes())
     colours[i] = qRgb(entry[2], entry[1], entry[0]);
   return colours;
@@ -185,31 +191,47 @@ QImage NewImage(const BmpHeader& header, QImage::Format format) {
   return image;
 }
 
-// The picture's line that the file's row `row` holds.
-uchar* LineOfRow(QImage& image, const BmpHeader& header, qint64 row) {
-  const qint64 y = header.TopDown() ? row : header.Rows() - 1 - row;
-  return image.scanLine(static_cast<int>(y));
+void ReadExactly(QIODevice& device, char* into, qint64 bytes) {
+  if (device.read(into, bytes) != bytes) ThrowInvalid();  // the file shrank while being read
 }
 
-QImage DecodeIndexed(const BmpHeader& header, const uchar* file) {
-  const uchar* data = file + header.dataOffset;
+// Calls decodeRow(line, rowData) for each stored row, with the picture's line that it fills.
+template <typename DecodeRow>
+void ForEachRow(QIODevice& device, const BmpHeader& header, QImage& image, DecodeRow decodeRow) {
+  if (!device.seek(header.dataOffset)) ThrowInvalid();
   const qint64 rowBytes = header.RowBytes();
+  const qint64 rows = header.Rows();
+  const qint64 rowsPerChunk = std::max<qint64>(1, kChunkBytes / rowBytes);
+  QByteArray chunk;
+  for (qint64 row = 0; row < rows; row += rowsPerChunk) {
+    const qint64 chunkRows = std::min(rowsPerChunk, rows - row);
+    chunk.resize(chunkRows * rowBytes);
+    ReadExactly(device, chunk.data(), chunk.size());
+    const auto* data = reinterpret_cast<const uchar*>(chunk.constData());
+    for (qint64 i = 0; i < chunkRows; ++i, data += rowBytes) {
+      const qint64 y = header.TopDown() ? row + i : rows - 1 - row - i;
+      decodeRow(image.scanLine(static_cast<int>(y)), data);
+    }
+  }
+}
+
+QImage DecodeIndexed(QIODevice& device, const BmpHeader& header, const QByteArray& head) {
   const int bits = static_cast<int>(header.bitCount);
   QImage image = NewImage(header, bits == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
-  image.setColorTable(ColourTable(header, file));
-  for (qint64 row = 0; row < header.Rows(); ++row, data += rowBytes) {
-    uchar* line = LineOfRow(image, header, row);
+  image.setColorTable(ColourTable(header, head));
+  const qint64 width = header.width;
+  ForEachRow(device, header, image, [&](uchar* line, const uchar* data) {
     if (bits == 1 || bits == 8) {  // Format_Mono keeps the bits in the file's order
-      std::copy_n(data, (header.width * bits + 7) / 8, line);
-      continue;
+      std::copy_n(data, (width * bits + 7) / 8, line);
+      return;
     }
     const int perByte = 8 / bits;
     const int lowBits = (1 << bits) - 1;
-    for (qint64 x = 0; x < header.width; ++x) {
+    for (qint64 x = 0; x < width; ++x) {
       const int shift = 8 - bits - static_cast<int>(x % perByte) * bits;
       line[x] = static_cast<uchar>(data[x / perByte] >> shift & lowBits);
     }
-  }
+  });
   return image;
 }
 
@@ -225,7 +247,7 @@ class Channel {
     }
   }
 
-  uint operator()(quint32 pixel) const {
+  int operator()(quint32 pixel) const {
     const quint32 value = (pixel & mask_) >> shift_;
     return table_.empty() ? Widen(value) : table_[value];
   }
@@ -242,18 +264,15 @@ class Channel {
   std::vector<uchar> table_;
 };
 
-QImage DecodeTrueColour(const BmpHeader& header, const uchar* file) {
-  const uchar* data = file + header.dataOffset;
-  const qint64 rowBytes = header.RowBytes();
+QImage DecodeTrueColour(QIODevice& device, const BmpHeader& header) {
   const bool alpha = header.masks[3] != 0;
   QImage image = NewImage(header, alpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
   const qint64 width = header.width;
   if (header.bitCount == 24) {
-    for (qint64 row = 0; row < header.Rows(); ++row, data += rowBytes) {
-      auto* line = reinterpret_cast<QRgb*>(LineOfRow(image, header, row));
-      const uchar* pixel = data;
-      for (qint64 x = 0; x < width; ++x, pixel += 3) line[x] = qRgb(pixel[2], pixel[1], pixel[0]);
-    }
+    ForEachRow(device, header, image, [&](uchar* line, const uchar* data) {
+      auto* pixels = reinterpret_cast<QRgb*>(line);
+      for (qint64 x = 0; x < width; ++x, data += 3) pixels[x] = qRgb(data[2], data[1], data[0]);
+    });
     return image;
   }
   const Channel red(header.masks[0]);
@@ -261,15 +280,13 @@ QImage DecodeTrueColour(const BmpHeader& header, const uchar* file) {
   const Channel blue(header.masks[2]);
   const Channel opacity(header.masks[3]);
   const bool sixteen = header.bitCount == 16;
-  for (qint64 row = 0; row < header.Rows(); ++row, data += rowBytes) {
-    auto* line = reinterpret_cast<QRgb*>(LineOfRow(image, header, row));
+  ForEachRow(device, header, image, [&](uchar* line, const uchar* data) {
+    auto* pixels = reinterpret_cast<QRgb*>(line);
     for (qint64 x = 0; x < width; ++x) {
       const quint32 pixel = sixteen ? U16(data + 2 * x) : U32(data + 4 * x);
-      line[x] =
-          qRgba(static_cast<int>(red(pixel)), static_cast<int>(green(pixel)),
-                static_cast<int>(blue(pixel)), alpha ? static_cast<int>(opacity(pixel)) : 255);
+      pixels[x] = qRgba(red(pixel), green(pixel), blue(pixel), alpha ? opacity(pixel) : 255);
     }
-  }
+  });
   return image;
 }
 
@@ -277,8 +294,9 @@ QImage DecodeTrueColour(const BmpHeader& header, const uchar* file) {
 // into the row's padding (some writers encode every row out to its padded width) and are clipped
 // at the picture's width; a command cut off by the end of the data, or a run, literal or jump
 // that leaves the padded row or the picture's rows, is refused.
-QImage DecodeRunLength(const BmpHeader& header, const uchar* file, qint64 size) {
-  const uchar* data = file + header.dataOffset;
+QImage DecodeRunLength(QIODevice& device, const BmpHeader& header, const QByteArray& head,
+                       qint64 fileBytes) {
+  const qint64 size = fileBytes - header.dataOffset;
   const qint64 width = header.width;
   const qint64 rows = header.Rows();
   // Each command of two bytes gives at most 255 pixels.
@@ -286,8 +304,13 @@ QImage DecodeRunLength(const BmpHeader& header, const uchar* file, qint64 size) 
   const bool fourBit = header.compression == kRle4;
   const qint64 paddedWidth = header.RowBytes() * 8 / header.bitCount;
 
+  QByteArray encoded(size, Qt::Uninitialized);
+  if (!device.seek(header.dataOffset)) ThrowInvalid();
+  ReadExactly(device, encoded.data(), size);
+  const auto* data = reinterpret_cast<const uchar*>(encoded.constData());
+
   QImage image = NewImage(header, QImage::Format_Indexed8);
-  image.setColorTable(ColourTable(header, file));
+  image.setColorTable(ColourTable(header, head));
   image.fill(0);
   uchar* const bottomLine = image.scanLine(static_cast<int>(rows - 1));
   const qsizetype stride = image.bytesPerLine();
@@ -345,13 +368,15 @@ QImage DecodeRunLength(const BmpHeader& header, const uchar* file, qint64 size) 
 
 }  // namespace
 
-QImage DecodeBmp(const QByteArray& bytes) {
-  const BmpHeader header = ReadHeader(bytes);
-  CheckHeader(header, bytes);
-  const auto* file = reinterpret_cast<const uchar*>(bytes.constData());
-  if (header.RunLength()) return DecodeRunLength(header, file, bytes.size() - header.dataOffset);
-  if (header.Indexed()) return DecodeIndexed(header, file);
-  return DecodeTrueColour(header, file);
+QImage DecodeBmp(QIODevice& device) {
+  const qint64 fileBytes = device.size();
+  const QByteArray head = device.read(std::min(fileBytes, kHeadBytes));
+  if (head.size() != std::min(fileBytes, kHeadBytes)) ThrowInvalid();
+  const BmpHeader header = ReadHeader(head);
+  CheckHeader(header, fileBytes);
+  if (header.RunLength()) return DecodeRunLength(device, header, head, fileBytes);
+  if (header.Indexed()) return DecodeIndexed(device, header, head);
+  return DecodeTrueColour(device, header);
 }
 
 }  // namespace varudov

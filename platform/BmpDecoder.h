@@ -3,12 +3,14 @@
 // exactly.
 #pragma once
 
-#include <QByteArray>
 #include <QImage>
+
+class QIODevice;
 
 namespace varudov {
 
-// The picture held by the bytes of a Windows bitmap file (not empty):
+// The picture held by a Windows bitmap file of at least one byte, read from the device (a file or
+// a buffer, at its start), the pixel data a few rows at a time:
 //   1 bit per pixel                        Format_Mono
 //   2, 4, 8 bits and run-length data        Format_Indexed8
 //   16, 24, 32 bits                         Format_RGB32, or Format_ARGB32 for bit fields with
@@ -16,9 +18,9 @@ namespace varudov {
 // Palettes get a colour for every index the pixels can hold (black past a short palette); pixels
 // that run-length data skips take index 0. Each bit-field channel is widened to 8 bits over the
 // full range (all ones: 255), with rounding.
-// Throws EInvalidGraphic when the bytes are not a Windows bitmap, the headers promise more than
+// Throws EInvalidGraphic when the file is not a Windows bitmap, the headers promise more than
 // the file holds, run-length data leaves the picture's rows, or bit fields are not contiguous
 // or overlap.
-QImage DecodeBmp(const QByteArray& bytes);
+QImage DecodeBmp(QIODevice& device);
 
 }  // namespace varudov
