@@ -91,29 +91,25 @@ BmpHeader ReadHeader(const QByteArray& head) {
     header.height = U16(bytes + 20);
     header.planes = U16(bytes + 22);
     header.bitCount = U16(bytes + 24);
-    return header;
+  } else {
+    header.width = static_cast<qint32>(U32(bytes + 18));
+    header.height = static_cast<qint32>(U32(bytes + 22));
+    header.planes = U16(bytes + 26);
+    header.bitCount = U16(bytes + 28);
+    header.compression = U32(bytes + 30);
+    header.coloursUsed = U32(bytes + 46);
   }
-  header.width = static_cast<qint32>(U32(bytes + 18));
-  header.height = static_cast<qint32>(U32(bytes + 22));
-  header.planes = U16(bytes + 26);
-  header.bitCount = U16(bytes + 28);
-  header.compression = U32(bytes + 30);
-  header.coloursUsed = U32(bytes + 46);
-  switch (header.compression) {
-    case kBitfields:
-      // After a 40-byte header the masks lie outside it: the data offset check below makes sure
-      // the file holds them.
-      if (head.size() < kMasksAt + 12) ThrowInvalid();
-      for (size_t i = 0; i < 3; ++i)
-        header.masks[i] = U32(bytes + kMasksAt + 4 * static_cast<qsizetype>(i));
-      if (header.infoSize >= kAlphaMaskHeaderBytes) header.masks[3] = U32(bytes + kMasksAt + 12);
-      break;
-    case kRgb:
-      if (header.bitCount == 16) header.masks = {0x7c00, 0x03e0, 0x001f, 0};
-      if (header.bitCount == 32) header.masks = {0x00ff0000, 0x0000ff00, 0x000000ff, 0};
-      break;
-    default:
-      break;
+  if (header.compression == kBitfields) {
+    // After a 40-byte header the masks lie outside it: the data offset check makes sure that
+    // they lie before the pixels.
+    if (head.size() < kMasksAt + 12) ThrowInvalid();
+    for (size_t i = 0; i < 3; ++i)
+      header.masks[i] = U32(bytes + kMasksAt + 4 * static_cast<qsizetype>(i));
+    if (header.infoSize >= kAlphaMaskHeaderBytes) header.masks[3] = U32(bytes + kMasksAt + 12);
+  } else if (header.bitCount == 16) {
+    header.masks = {0x7c00, 0x03e0, 0x001f, 0};
+  } else if (header.bitCount == 32) {
+    header.masks = {0x00ff0000, 0x0000ff00, 0x000000ff, 0};
   }
   return header;
 }
