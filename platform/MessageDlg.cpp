@@ -1,5 +1,7 @@
 #include "platform/MessageDlg.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -99,13 +101,35 @@ int TextWidth(const QFontMetrics& metrics, const QString& text) {
   return std::min({longestLine, std::max(wrapLimit, longestWord), screenWidth * 9 / 10}) + 1;
 }
 
+// Assistive tools meet every box as an alert, so that screen readers speak it as it opens.
+class TMessageBoxAccessible : public QAccessibleWidget {
+ public:
+  explicit TMessageBoxAccessible(QWidget* box)
+      : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+};
+
+QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object);
+
+void InstallMessageBoxAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(MessageBoxFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
 class TMessageBox : public QDialog {
+  Q_OBJECT
+
  public:
   TMessageBox(const QString& caption, const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons)
       : QDialog(nullptr, kBoxFlags) {
+    InstallMessageBoxAccessibility();
     setWindowTitle(caption);
 
     auto* icon = new QLabel;
+    // Screen readers name the icon by the box's kind, whatever the caption says.
+    icon->setAccessibleName(CaptionOf(kind));
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(IconOf(kind), nullptr, this).pixmap(iconSize));
     icon->setAlignment(Qt::AlignTop);
@@ -163,6 +187,8 @@ class TMessageBox : public QDialog {
       if (!buttons_.empty()) buttons_.front().widget->setFocus(Qt::ActiveWindowFocusReason);
     }
     QDialog::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
   }
 
   void keyPressEvent(QKeyEvent* event) override {
@@ -229,6 +255,12 @@ class TMessageBox : public QDialog {
   std::optional<TModalResult> answer_;
 };
 
+QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object) {
+  if (key != QLatin1String(TMessageBox::staticMetaObject.className())) return nullptr;
+  auto* box = qobject_cast<TMessageBox*>(object);
+  return box != nullptr ? new TMessageBoxAccessible(box) : nullptr;
+}
+
 }  // namespace
 
 TModalResult MessageDlgWithCaption(const QString& caption, const QString& text, TMsgDlgType kind,
@@ -248,3 +280,5 @@ TModalResult MessageDlg(const std::string& utf8Text, TMsgDlgType kind, TMsgDlgBu
 }
 
 }  // namespace varudov
+
+#include "MessageDlg.moc"

@@ -4,9 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/Colors.h"
+#include "platform/StringGridAccessible.h"
 
 namespace varudov {
 
@@ -37,7 +39,9 @@ TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QWidget* pare
   const int pitch = cellSize + 1;
   // The line after the last column and row lies under the frame.
   setFixedSize(cols_ * pitch - 1 + 2 * kFrame, rows_ * pitch - 1 + 2 * kFrame);
-  setFocusPolicy(Qt::ClickFocus);
+  // Tab reaches the board too, so that keyboard and screen-reader players can walk it.
+  setFocusPolicy(Qt::StrongFocus);
+  InstallStringGridAccessibility();
   setMouseTracking(true);
   setAttribute(Qt::WA_NoMousePropagation);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,6 +68,7 @@ void TStringGrid::SetSelection(const TGridRect& selection) {
     current_ = QPoint(selection.Left, selection.Top);
   }
   update();
+  NotifyCurrentCellFocused(*this);
 }
 
 TGridRect TStringGrid::Selection() const {
@@ -74,6 +79,7 @@ TGridRect TStringGrid::Selection() const {
 
 void TStringGrid::Repaint() {
   repaint();
+  NotifyCellContentsChanged(*this);
 }
 
 QRect TStringGrid::CellRect(int ACol, int ARow) const {
@@ -136,6 +142,7 @@ void TStringGrid::MoveCurrent(int ACol, int ARow) {
   if (current_ == cell) return;
   current_ = cell;
   update();
+  NotifyCurrentCellFocused(*this);
 }
 
 void TStringGrid::Press(QMouseEvent* event, bool isDouble) {
@@ -223,6 +230,8 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 void TStringGrid::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   update();
+  // Qt reports the grid itself as focused once this returns; the current cell comes after.
+  QTimer::singleShot(0, this, [this] { NotifyCurrentCellFocused(*this); });
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event) {

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -37,6 +38,13 @@ const QString kKoordinatenLeer = QStringLiteral(" Koordinaten: ");
 
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+// What a cell shows, in words for screen readers: a hidden chest reads as any undug cell.
+QString CellContentName(std::int32_t code) {
+  if (code == Maulwurf) return QStringLiteral("Maulwurf");
+  if (code == Fund) return QStringLiteral("Truhe");
+  return QStringLiteral("nicht gegraben");
 }
 
 }  // namespace
@@ -108,6 +116,11 @@ void TSF::BuildMenu() {
   QAction* info = hilfe->addAction(QStringLiteral("&Info"));
   connect(regeln, &QAction::triggered, this, &TSF::RegelnClick);
   connect(info, &QAction::triggered, this, &TSF::InfoClick);
+
+  // F10 opens the first menu, as in other desktop programs.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this,
+          [this] { MainMenu->setActiveAction(Spiel->menuAction()); });
 }
 
 void TSF::BuildClientArea() {
@@ -132,6 +145,10 @@ void TSF::BuildClientArea() {
   };
   SpielFeld->OnDrawCell = [this](QPainter& canvas, int col, int row, QRect rect) {
     SpielFeldDrawCell(canvas, col, row, rect);
+  };
+  SpielFeld->setAccessibleName(QStringLiteral("Spielfeld"));
+  SpielFeld->CellContent = [this](int col, int row) {
+    return CellContentName(game_.Feld[col][row]);
   };
 
   StatusBar = new TStatusBar(kStatusBarHeight, clRed, client_);
