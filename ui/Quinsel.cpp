@@ -146,10 +146,11 @@ void TSF::BuildClientArea() {
   SpielFeld->OnDrawCell = [this](QPainter& canvas, int col, int row, QRect rect) {
     SpielFeldDrawCell(canvas, col, row, rect);
   };
-  SpielFeld->setAccessibleName(QStringLiteral("Spielfeld"));
+  // The content first: naming the board may already show it to a screen reader.
   SpielFeld->CellContent = [this](int col, int row) {
     return CellContentName(game_.Feld[col][row]);
   };
+  SpielFeld->setAccessibleName(QStringLiteral("Spielfeld"));
 
   StatusBar = new TStatusBar(kStatusBarHeight, clRed, client_);
   StatusBar->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
