@@ -119,8 +119,6 @@ void InstallMessageBoxAccessibility() {
 }
 
 class TMessageBox : public QDialog {
-  Q_OBJECT
-
  public:
   TMessageBox(const QString& caption, const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons)
       : QDialog(nullptr, kBoxFlags) {
@@ -255,9 +253,11 @@ class TMessageBox : public QDialog {
   std::optional<TModalResult> answer_;
 };
 
+// The box has no meta-object of its own, so Qt asks for it as a QDialog; factories installed
+// later are asked first.
 QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object) {
-  if (key != QLatin1String(TMessageBox::staticMetaObject.className())) return nullptr;
-  auto* box = qobject_cast<TMessageBox*>(object);
+  if (key != QLatin1String("QDialog")) return nullptr;
+  auto* box = dynamic_cast<TMessageBox*>(object);
   return box != nullptr ? new TMessageBoxAccessible(box) : nullptr;
 }
 
@@ -280,5 +280,3 @@ TModalResult MessageDlg(const std::string& utf8Text, TMsgDlgType kind, TMsgDlgBu
 }
 
 }  // namespace varudov
-
-#include "MessageDlg.moc"

@@ -144,7 +144,7 @@ void TSF::BuildClientArea() {
   };
   // The content first: naming the board may already show it to a screen reader.
   SpielFeld->CellContent = [this](int col, int row) {
-    return CellContentName(game_.Feld[col][row]);
+    return CellContentName(game_.Stand().Feld[col][row]);
   };
   SpielFeld->setAccessibleName(QStringLiteral("Spielfeld"));
 

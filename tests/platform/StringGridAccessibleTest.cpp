@@ -117,7 +117,7 @@ TEST_F(StringGridAccessibleTest, CellsLieWhereTheyAreDrawn) {
 TEST_F(StringGridAccessibleTest, TheCurrentCellIsFocusedWhileTheGridHasTheFocus) {
   grid_->clearFocus();
   EXPECT_EQ(Table()->focusChild(), nullptr);
-  grid_->SetSelection({2, 1, 2, 1});
+  grid_->SetSelection(2, 1);
   EXPECT_FALSE(Cell(2, 1)->state().focused) << "the grid has no focus yet";
 
   grid_->activateWindow();
@@ -128,7 +128,7 @@ TEST_F(StringGridAccessibleTest, TheCurrentCellIsFocusedWhileTheGridHasTheFocus)
   EXPECT_FALSE(Cell(1, 1)->state().focused);
   EXPECT_EQ(Table()->focusChild(), Cell(2, 1));
 
-  grid_->SetSelection({-1, -1, -1, -1});
+  grid_->SetSelection(-1, -1);
   EXPECT_EQ(Table()->focusChild(), Table()) << "no current cell: the table itself";
 }
 
@@ -136,7 +136,7 @@ TEST_F(StringGridAccessibleEvents, MovingTheCurrentCellSendsFocusForTheNewCell) 
   grid_->activateWindow();
   grid_->setFocus();
   ASSERT_TRUE(QTest::qWaitFor([&] { return grid_->hasFocus(); }));
-  grid_->SetSelection({1, 1, 1, 1});
+  grid_->SetSelection(1, 1);
   QCoreApplication::processEvents();
 
   AccessibleEventRecorder recorder;
@@ -165,13 +165,13 @@ TEST_F(StringGridAccessibleEvents, MovingTheCurrentCellSendsFocusForTheNewCell) 
 TEST_F(StringGridAccessibleEvents, WithoutTheFocusAMovedCurrentCellSendsNoFocus) {
   grid_->clearFocus();
   AccessibleEventRecorder recorder;
-  grid_->SetSelection({3, 0, 3, 0});
+  grid_->SetSelection(3, 0);
   EXPECT_TRUE(recorder.Of(QAccessible::Focus).empty());
 }
 
 TEST_F(StringGridAccessibleEvents, GainingTheFocusReportsTheCurrentCellAfterTheGrid) {
   grid_->clearFocus();
-  grid_->SetSelection({1, 2, 1, 2});
+  grid_->SetSelection(1, 2);
   AccessibleEventRecorder recorder;
   grid_->activateWindow();
   grid_->setFocus();

@@ -61,7 +61,7 @@ class QuinselAccessibilityTest : public test::MainWindowFixture {
     std::map<QString, std::vector<Cell>> found;
     for (int col = 0; col < 10; ++col) {
       for (int row = 0; row < 10; ++row) {
-        const std::int32_t code = sf->Game().Feld[col][row];
+        const std::int32_t code = sf->Game().Stand().Feld[col][row];
         if (code == Leer || code == Versteckt) found[Signature({col, row})].push_back({col, row});
       }
     }
@@ -204,8 +204,8 @@ TEST_F(QuinselAccessibilityEvents, NoEventNamesAHiddenChest) {
   }
   for (const auto& event : recorder.All()) {
     EXPECT_EQ(event.name.indexOf("Truhe"), -1)
-        << event.type << " " << (event.object ? event.object->metaObject()->className() : "")
-        << " " << event.child << " " << event.name.toStdString();
+        << event.type << " " << (event.object ? event.object->metaObject()->className() : "") << " "
+        << event.child << " " << event.name.toStdString();
   }
 }
 
