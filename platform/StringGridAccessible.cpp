@@ -232,11 +232,14 @@ QString CellPositionName(int ACol, int ARow) {
   return QStringLiteral("Spalte %1, Zeile %2").arg(ACol).arg(ARow);
 }
 
+// Without an assistive tool listening, nothing is compared or sent.
 void NotifyCellContentsChanged(TStringGrid& grid) {
+  if (!QAccessible::isActive()) return;
   if (TStringGridAccessible* table = AccessibleOf(grid)) table->ReportChangedContents();
 }
 
 void NotifyCurrentCellFocused(TStringGrid& grid) {
+  if (!QAccessible::isActive()) return;
   if (TStringGridAccessible* table = AccessibleOf(grid)) table->ReportCurrentCellFocused();
 }
 
