@@ -1,5 +1,7 @@
 #include "platform/MessageDlg.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -101,13 +103,33 @@ int TextWidth(const QFontMetrics& metrics, const QString& text) {
   return std::min({longestLine, std::max(wrapLimit, longestWord), screenWidth * 9 / 10}) + 1;
 }
 
+// Assistive tools meet every box as an alert, so that screen readers speak it as it opens.
+class TMessageBoxAccessible : public QAccessibleWidget {
+ public:
+  explicit TMessageBoxAccessible(QWidget* box)
+      : QAccessibleWidget(box, QAccessible::AlertMessage) {}
+};
+
+QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object);
+
+void InstallMessageBoxAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(MessageBoxFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
 class TMessageBox : public QDialog {
  public:
   TMessageBox(const QString& caption, const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons)
       : QDialog(nullptr, kBoxFlags) {
+    InstallMessageBoxAccessibility();
     setWindowTitle(caption);
 
     auto* icon = new QLabel;
+    // Screen readers name the icon by the box's kind, whatever the caption says.
+    icon->setAccessibleName(CaptionOf(kind));
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);
     icon->setPixmap(style()->standardIcon(IconOf(kind), nullptr, this).pixmap(iconSize));
     icon->setAlignment(Qt::AlignTop);
@@ -172,6 +194,8 @@ class TMessageBox : public QDialog {
       if (!buttons_.empty()) buttons_.front().widget->setFocus(Qt::ActiveWindowFocusReason);
     }
     QDialog::showEvent(event);
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
   }
 
   void keyPressEvent(QKeyEvent* event) override {
@@ -237,6 +261,14 @@ class TMessageBox : public QDialog {
   QPushButton* cancelButton_ = nullptr;
   std::optional<TModalResult> answer_;
 };
+
+// The box has no meta-object of its own, so Qt asks for it as a QDialog; factories installed
+// later are asked first.
+QAccessibleInterface* MessageBoxFactory(const QString& key, QObject* object) {
+  if (key != QLatin1String("QDialog")) return nullptr;
+  auto* box = dynamic_cast<TMessageBox*>(object);
+  return box != nullptr ? new TMessageBoxAccessible(box) : nullptr;
+}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "core/Laufzeitfehler.h"
+#include "platform/StatusBarAccessible.h"
 
 namespace varudov {
 
@@ -24,6 +25,7 @@ TStatusBar::TStatusBar(int height, QColor background, QWidget* parent)
   setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoMousePropagation);
+  InstallStatusBarAccessibility();
 }
 
 void TStatusBar::AddPanel(int width, const QString& text) {
@@ -45,6 +47,7 @@ void TStatusBar::SetPanelText(int index, const QString& text) {
   if (panel.text == text) return;
   panel.text = text;
   update(PanelRect(index));
+  NotifyPanelTextChanged(*this, index);
 }
 
 QRect TStatusBar::PanelRect(int index) const {

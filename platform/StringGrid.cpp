@@ -4,9 +4,11 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QTimer>
 #include <algorithm>
 
 #include "platform/Colors.h"
+#include "platform/StringGridAccessible.h"
 
 namespace varudov {
 
@@ -37,7 +39,9 @@ TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QWidget* pare
   const int pitch = cellSize + 1;
   // The line after the last column and row lies under the frame.
   setFixedSize(cols_ * pitch - 1 + 2 * kFrame, rows_ * pitch - 1 + 2 * kFrame);
-  setFocusPolicy(Qt::ClickFocus);
+  // Tab reaches the board too, so that keyboard and screen-reader players can walk it.
+  setFocusPolicy(Qt::StrongFocus);
+  InstallStringGridAccessibility();
   setMouseTracking(true);
   setAttribute(Qt::WA_NoMousePropagation);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -64,10 +68,12 @@ void TStringGrid::SetSelection(int ACol, int ARow) {
     current_ = QPoint(ACol, ARow);
   }
   update();
+  NotifyCurrentCellFocused(*this);
 }
 
 void TStringGrid::Repaint() {
   repaint();
+  NotifyCellContentsChanged(*this);
 }
 
 QRect TStringGrid::CellRect(int ACol, int ARow) const {
@@ -130,6 +136,7 @@ void TStringGrid::MoveCurrent(int ACol, int ARow) {
   if (current_ == cell) return;
   current_ = cell;
   update();
+  NotifyCurrentCellFocused(*this);
 }
 
 void TStringGrid::Press(QMouseEvent* event, bool isDouble) {
@@ -217,6 +224,8 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 void TStringGrid::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   update();
+  // Qt reports the grid itself as focused once this returns; the current cell comes after.
+  QTimer::singleShot(0, this, [this] { NotifyCurrentCellFocused(*this); });
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event) {

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -44,6 +45,8 @@ class TStringGrid : public QWidget {
   std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
   std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
   std::function<void(QPainter& canvas, int ACol, int ARow, QRect Rect)> OnDrawCell;
+  // What a cell shows, in words, for assistive tools; the grid itself knows no content.
+  std::function<QString(int ACol, int ARow)> CellContent;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

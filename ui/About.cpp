@@ -11,6 +11,8 @@ TAutor::TAutor(QWidget* parent)
   // The hand shows over the picture although a click on it does nothing.
   TolvoBild->setCursor(Qt::PointingHandCursor);
   TolvoBild->setToolTip(QStringLiteral("Altmeister"));
+  // Screen readers name the picture by its hint.
+  TolvoBild->setAccessibleName(TolvoBild->toolTip());
 }
 
 }  // namespace varudov

@@ -1,8 +1,6 @@
 #include "ui/Info.h"
 
-#include <QEvent>
 #include <QFont>
-#include <QMouseEvent>
 #include <QPalette>
 
 #include "platform/Colors.h"
@@ -30,8 +28,9 @@ void SetTextColour(QLabel* label, QColor colour) {
 }
 
 // A transparent label that takes the size of its text from its fixed top-left corner.
-QLabel* AutoSizeLabel(QWidget* panel, int left, int top, const QString& text, const QFont& font) {
-  auto* label = new QLabel(panel);
+template <class Label = QLabel>
+Label* AutoSizeLabel(QWidget* panel, int left, int top, const QString& text, const QFont& font) {
+  auto* label = new Label(panel);
   label->setTextFormat(Qt::PlainText);
   label->setText(text);
   label->setFont(font);
@@ -70,8 +69,8 @@ TInfoBox::TInfoBox(QWidget* parent)
   // The window's own text, not the package version (that one comes from project()).
   Version =
       AutoSizeLabel(Panel1, 152, 48, QStringLiteral("Version 3.1.4"), BoldFont(sansSerif, 10));
-  Copyright =
-      AutoSizeLabel(Panel1, 144, 72, kontakt::Autorenzeile.toString(), BoldFont(sansSerif, 10));
+  Copyright = AutoSizeLabel<TLinkLabel>(Panel1, 144, 72, kontakt::Autorenzeile.toString(),
+                                        BoldFont(sansSerif, 10));
   Copyright->setCursor(Qt::PointingHandCursor);
 
   Hinweis = new QLabel(Panel1);
@@ -83,81 +82,47 @@ TInfoBox::TInfoBox(QWidget* parent)
   Hinweis->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   Hinweis->setGeometry(40, 93, 297, 26);
 
-  Internet =
-      AutoSizeLabel(Panel1, 96, 128, kontakt::Webadresse.toString(), BoldFont(sansSerif, 13));
-  MailTo =
-      AutoSizeLabel(Panel1, 112, 160, kontakt::Mailadresse.toString(), BoldFont(sansSerif, 13));
+  Internet = AutoSizeLabel<TLinkLabel>(Panel1, 96, 128, kontakt::Webadresse.toString(),
+                                       BoldFont(sansSerif, 13));
+  MailTo = AutoSizeLabel<TLinkLabel>(Panel1, 112, 160, kontakt::Mailadresse.toString(),
+                                     BoldFont(sansSerif, 13));
   for (QLabel* link : {Copyright, Internet, MailTo}) link->setCursor(Qt::PointingHandCursor);
 
-  labelEvents_ = {{
-      {Copyright, &TInfoBox::CopyrightClick, nullptr, nullptr},
-      {Internet, &TInfoBox::InternetClick, &TInfoBox::InternetMouseEnter,
-       &TInfoBox::InternetMouseLeave},
-      {MailTo, &TInfoBox::MailToClick, &TInfoBox::MailToMouseEnter, &TInfoBox::MailToMouseLeave},
-  }};
-  for (const LabelEvents& events : labelEvents_) events.label->installEventFilter(this);
+  connect(Copyright, &TLinkLabel::clicked, this, &TInfoBox::CopyrightClick);
+  connect(Internet, &TLinkLabel::clicked, this, &TInfoBox::InternetClick);
+  connect(Internet, &TLinkLabel::entered, this, &TInfoBox::InternetMouseEnter);
+  connect(Internet, &TLinkLabel::left, this, &TInfoBox::InternetMouseLeave);
+  connect(MailTo, &TLinkLabel::clicked, this, &TInfoBox::MailToClick);
+  connect(MailTo, &TLinkLabel::entered, this, &TInfoBox::MailToMouseEnter);
+  connect(MailTo, &TLinkLabel::left, this, &TInfoBox::MailToMouseLeave);
 }
 
-void TInfoBox::InternetClick(QObject* /*sender*/) {
+void TInfoBox::InternetClick() {
   OpenLink(kontakt::Webadresse.toString());
 }
 
-void TInfoBox::InternetMouseEnter(QObject* /*sender*/) {
+void TInfoBox::InternetMouseEnter() {
   SetLinkLook(Internet, true, clGreen, kHoverPoints);
 }
 
-void TInfoBox::InternetMouseLeave(QObject* /*sender*/) {
+void TInfoBox::InternetMouseLeave() {
   SetLinkLook(Internet, false, clBlack, kRestPoints);
 }
 
-void TInfoBox::MailToMouseEnter(QObject* /*sender*/) {
+void TInfoBox::MailToMouseEnter() {
   SetLinkLook(MailTo, true, clRed, kHoverPoints);
 }
 
-void TInfoBox::MailToMouseLeave(QObject* /*sender*/) {
+void TInfoBox::MailToMouseLeave() {
   SetLinkLook(MailTo, false, clBlack, kRestPoints);
 }
 
-void TInfoBox::MailToClick(QObject* /*sender*/) {
+void TInfoBox::MailToClick() {
   OpenLink(QStringLiteral("mailto:").append(kontakt::Mailadresse).append(kontakt::MailAnfrage));
 }
 
-void TInfoBox::CopyrightClick(QObject* /*sender*/) {
+void TInfoBox::CopyrightClick() {
   if (Autor) Autor->ShowModal();
-}
-
-bool TInfoBox::eventFilter(QObject* watched, QEvent* event) {
-  for (const LabelEvents& events : labelEvents_) {
-    if (events.label == watched) return Dispatch(events, event);
-  }
-  return TForm::eventFilter(watched, event);
-}
-
-bool TInfoBox::Dispatch(const LabelEvents& events, QEvent* event) {
-  switch (event->type()) {
-    case QEvent::Enter:
-      if (events.enter) (this->*events.enter)(events.label);
-      return false;
-    case QEvent::Leave:
-      if (events.leave) (this->*events.leave)(events.label);
-      return false;
-    case QEvent::MouseButtonPress:
-      if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) return false;
-      pressedLabel_ = events.label;
-      return true;
-    case QEvent::MouseButtonRelease: {
-      const auto* mouse = static_cast<QMouseEvent*>(event);
-      if (mouse->button() != Qt::LeftButton) return false;
-      // A click: pressed and released over the same label.
-      const bool click = pressedLabel_ == events.label &&
-                         events.label->rect().contains(mouse->position().toPoint());
-      pressedLabel_ = nullptr;
-      if (click) (this->*events.click)(events.label);
-      return true;
-    }
-    default:
-      return false;
-  }
 }
 
 }  // namespace varudov

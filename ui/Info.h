@@ -3,9 +3,9 @@
 #pragma once
 
 #include <QLabel>
-#include <array>
 
 #include "platform/Form.h"
+#include "platform/LinkLabel.h"
 #include "platform/Panel.h"
 
 namespace varudov {
@@ -19,36 +19,21 @@ class TInfoBox : public TForm {
   TPanel* Panel1;
   QLabel* ProductName;
   QLabel* Version;
-  QLabel* Copyright;
+  TLinkLabel* Copyright;
   QLabel* Hinweis;
-  QLabel* Internet;
-  QLabel* MailTo;
+  TLinkLabel* Internet;
+  TLinkLabel* MailTo;
 
-  void InternetClick(QObject* sender);
-  void InternetMouseEnter(QObject* sender);
-  void InternetMouseLeave(QObject* sender);
-  void MailToMouseEnter(QObject* sender);
-  void MailToMouseLeave(QObject* sender);
-  void MailToClick(QObject* sender);
-  void CopyrightClick(QObject* sender);
-
- protected:
-  // Turns the pointer and clicks on the three active labels into their handlers.
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
- private:
-  using Handler = void (TInfoBox::*)(QObject*);
-  struct LabelEvents {
-    QLabel* label;
-    Handler click;
-    Handler enter;  // may be null
-    Handler leave;  // may be null
-  };
-
-  bool Dispatch(const LabelEvents& events, QEvent* event);
-
-  std::array<LabelEvents, 3> labelEvents_;
-  QObject* pressedLabel_ = nullptr;  // where the left button went down
+  // The links' handlers. Enter and leave follow the keyboard focus as well as the pointer,
+  // so a link reached with Tab looks like one under the pointer.
+ public slots:
+  void InternetClick();
+  void InternetMouseEnter();
+  void InternetMouseLeave();
+  void MailToMouseEnter();
+  void MailToMouseLeave();
+  void MailToClick();
+  void CopyrightClick();
 };
 
 extern TInfoBox* InfoBox;

@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QTimer>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -34,6 +35,13 @@ constexpr int kCellSize = 30;
 
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
+}
+
+// What a cell shows, in words for screen readers: a hidden chest reads as any undug cell.
+QString CellContentName(std::int32_t code) {
+  if (code == Maulwurf) return QStringLiteral("Maulwurf");
+  if (code == Fund) return QStringLiteral("Truhe");
+  return QStringLiteral("nicht gegraben");
 }
 
 }  // namespace
@@ -106,6 +114,11 @@ void TSF::BuildMenu() {
   QAction* info = hilfe->addAction(QStringLiteral("&Info"));
   connect(regeln, &QAction::triggered, this, &TSF::RegelnClick);
   connect(info, &QAction::triggered, this, &TSF::InfoClick);
+
+  // F10 opens the first menu, as in other desktop programs.
+  auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
+  connect(f10, &QShortcut::activated, this,
+          [this] { MainMenu->setActiveAction(Spiel->menuAction()); });
 }
 
 void TSF::BuildClientArea() {
@@ -131,6 +144,11 @@ void TSF::BuildClientArea() {
   SpielFeld->OnDrawCell = [this](QPainter& canvas, int col, int row, QRect rect) {
     SpielFeldDrawCell(canvas, col, row, rect);
   };
+  // The content first: naming the board may already show it to a screen reader.
+  SpielFeld->CellContent = [this](int col, int row) {
+    return CellContentName(game_.Stand().Feld[col][row]);
+  };
+  SpielFeld->setAccessibleName(QStringLiteral("Spielfeld"));
 
   StatusBar = new TStatusBar(kStatusBarHeight, clRed, client_);
   StatusBar->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);

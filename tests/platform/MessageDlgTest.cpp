@@ -13,6 +13,7 @@
 #include <ostream>
 #include <vector>
 
+#include "tests/support/AccessibilitySupport.h"
 #include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {
@@ -212,6 +213,23 @@ TEST_P(MessageDlgKind, CaptionAndStandardIcon) {
       c.kind);
 }
 
+// Screen readers meet the box as an alert with its caption, its text and an icon named by
+// the kind.
+TEST_P(MessageDlgKind, AlertWithTextAndIconNamedByKind) {
+  const KindCase& c = GetParam();
+  Ask(
+      mbOK,
+      [&c](QWidget* box) {
+        QAccessibleInterface* alert = test::AccessibleOf(box);
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alert->role(), QAccessible::AlertMessage);
+        EXPECT_EQ(test::NameOf(alert), c.caption);
+        EXPECT_EQ(test::NameOf(test::AccessibleOf(TextLabel(box))), "Wirklich?");
+        EXPECT_EQ(test::NameOf(test::AccessibleOf(IconLabel(box))), c.caption);
+      },
+      c.kind);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Kinds, MessageDlgKind,
     ::testing::Values(
@@ -220,6 +238,35 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Information", mtInformation, "Information", QStyle::SP_MessageBoxInformation},
         KindCase{"Confirmation", mtConfirmation, "Bestätigung", QStyle::SP_MessageBoxQuestion}),
     NameOf<KindCase>);
+
+TEST(MessageDlg, UnderItsOwnCaptionTheIconStillNamesTheKind) {
+  QString role;
+  QString icon;
+  auto answered = AnswerNextModal([&](QWidget* box) {
+    CloseWhenDone closer(box);
+    QAccessibleInterface* alert = test::AccessibleOf(box);
+    role = alert->role() == QAccessible::AlertMessage ? "alert" : "other";
+    icon = test::NameOf(test::AccessibleOf(IconLabel(box)));
+  });
+  MessageDlgWithCaption("Varudovadure", "Fehler bei Bereichsprüfung.", mtError, mbOK);
+  ASSERT_TRUE(*answered);
+  EXPECT_EQ(role, "alert");
+  EXPECT_EQ(icon, "Fehler");
+}
+
+// A screen reader hears of the box as it opens.
+TEST(MessageDlgEvents, AnOpeningBoxIsAnnouncedAsAnAlert) {
+  VARUDOV_SKIP_WITHOUT_ACCESSIBILITY_EVENTS();
+  test::AccessibleEventRecorder recorder;
+  Ask(
+      mbOK,
+      [&recorder](QWidget* box) {
+        const auto alerts = recorder.Of(QAccessible::Alert, box);
+        ASSERT_EQ(alerts.size(), 1u);
+        EXPECT_EQ(alerts.front().name, "Warnung");
+      },
+      mtWarning);
+}
 
 TEST(MessageDlg, CarriageReturnStartsANewLine) {
   QString shown;

@@ -1,6 +1,7 @@
 // The author window: the picture, opaque at its own size, with the hand cursor and its hint.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QCursor>
 #include <QFile>
 #include <QHelpEvent>
@@ -51,6 +52,12 @@ TEST_F(AboutTest, PictureShowsTheHandAndTheHintAltmeister) {
     EXPECT_EQ(QToolTip::text(), "Altmeister");
     QToolTip::hideText();
   }));
+}
+
+TEST_F(AboutTest, ScreenReadersNameThePictureAfterItsHint) {
+  QAccessibleInterface* picture = QAccessible::queryAccessibleInterface(autor_->TolvoBild);
+  ASSERT_NE(picture, nullptr);
+  EXPECT_EQ(picture->text(QAccessible::Name), "Altmeister");
 }
 
 }  // namespace

@@ -2,12 +2,17 @@
 // hand to the desktop, and the author credit line that opens the author window.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QPalette>
 #include <QStringList>
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 #include "platform/LinkOpener.h"
+#include "tests/support/AccessibilitySupport.h"
 #include "tests/support/SecondaryWindowSupport.h"
 #include "ui/About.h"
 #include "ui/Info.h"
@@ -84,20 +89,31 @@ TEST_F(InfoTest, LabelsStandOnThePanelWithTheirTextsAndFonts) {
   EXPECT_EQ(box_->Copyright->cursor().shape(), Qt::PointingHandCursor);
 }
 
-TEST_F(InfoTest, NoControlTakesTheKeyboardFocus) {
+// The credit line, the web link and the mail link take the focus with Tab, in this order and
+// round again; nothing else does, and no link looks hovered when the window opens.
+TEST_F(InfoTest, TabWalksTheThreeLinksAndNothingElse) {
   EXPECT_TRUE(WhileShownModally(*box_, [&] {
+    const std::vector<QWidget*> links = {box_->Copyright, box_->Internet, box_->MailTo};
     for (QWidget* child : box_->findChildren<QWidget*>()) {
-      EXPECT_EQ(child->focusPolicy(), Qt::NoFocus) << child->metaObject()->className();
+      const bool link = std::find(links.begin(), links.end(), child) != links.end();
+      EXPECT_EQ(child->focusPolicy(), link ? Qt::TabFocus : Qt::NoFocus)
+          << child->metaObject()->className();
     }
-    QTest::keyClick(box_.get(), Qt::Key_Tab);
-    EXPECT_TRUE(QApplication::focusWidget() == nullptr ||
-                QApplication::focusWidget() == box_.get());
+    for (TLinkLabel* link : {box_->Internet, box_->MailTo}) {
+      EXPECT_FALSE(link->font().underline());
+      EXPECT_EQ(link->font().pixelSize(), 13);
+    }
+    box_->Copyright->setFocus(Qt::TabFocusReason);
+    for (QWidget* expected : {box_->Internet, box_->MailTo, box_->Copyright, box_->Internet}) {
+      test::TypeKey(box_.get(), Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), expected);
+    }
   }));
 }
 
 struct LinkCase {
   const char* name;
-  QLabel* TInfoBox::*label;
+  TLinkLabel* TInfoBox::*label;
   QColor hoverColour;
   QString address;
 };
@@ -156,10 +172,92 @@ TEST_F(InfoTest, LinksGrowWhenThePointerComesAndRestBoldBlackTenPointsWhenItLeav
   }));
 }
 
+// The keyboard's look of a link is the pointer's: the focused link looks hovered until the
+// focus moves on and the pointer is not over it either.
+TEST_F(InfoTest, AFocusedLinkLooksLikeAHoveredOne) {
+  EXPECT_TRUE(WhileShownModally(*box_, [&] {
+    PointerAside();
+    box_->Copyright->setFocus(Qt::TabFocusReason);
+    for (const LinkCase& link : kLinks) {
+      SCOPED_TRACE(link.name);
+      TLinkLabel& label = *(box_.get()->*link.label);
+      test::TypeKey(box_.get(), Qt::Key_Tab);
+      ASSERT_TRUE(label.hasFocus());
+      EXPECT_TRUE(label.font().underline());
+      EXPECT_EQ(label.palette().color(QPalette::WindowText), link.hoverColour);
+      EXPECT_EQ(label.font().pointSizeF(), 14.0);
+
+      PointerTo(&label, Middle(&label));
+      PointerAside();
+      EXPECT_TRUE(label.font().underline()) << "the pointer left, the focus stayed";
+    }
+    box_->Copyright->setFocus(Qt::TabFocusReason);
+    for (TLinkLabel* label : {box_->Internet, box_->MailTo}) {
+      EXPECT_FALSE(label->font().underline());
+      EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0, 0, 0));
+      EXPECT_EQ(label->font().pointSizeF(), 10.0);
+    }
+  }));
+}
+
+// Return and Space on a focused link do what a click does; neither they nor Escape close the
+// window.
+TEST_F(InfoTest, ReturnOrSpaceOnAFocusedLinkOpensItsAddressAndTheWindowStays) {
+  EXPECT_TRUE(WhileShownModally(*box_, [&] {
+    for (const LinkCase& link : kLinks) {
+      SCOPED_TRACE(link.name);
+      opened_.clear();
+      TLinkLabel& label = *(box_.get()->*link.label);
+      label.setFocus(Qt::TabFocusReason);
+      for (Qt::Key key : {Qt::Key_Return, Qt::Key_Space, Qt::Key_Escape}) {
+        test::TypeKey(box_.get(), key);
+      }
+      EXPECT_EQ(opened_, QStringList({link.address, link.address}));
+      EXPECT_EQ(QApplication::activeModalWidget(), box_.get()) << "the window closed";
+      EXPECT_TRUE(box_->isVisible());
+    }
+  }));
+}
+
+// Assistive tools see the three links as links whose press action runs the click's handler;
+// the other labels stay plain labels.
+TEST_F(InfoTest, ThePressActionOfEachLinkRunsItsClickHandler) {
+  for (QLabel* label : {box_->ProductName, box_->Version, box_->Hinweis}) {
+    EXPECT_EQ(test::AccessibleOf(label)->role(), QAccessible::StaticText);
+  }
+  auto press = [](TLinkLabel* link) {
+    QAccessibleInterface* iface = test::AccessibleOf(link);
+    ASSERT_NE(iface, nullptr);
+    EXPECT_EQ(iface->role(), QAccessible::Link);
+    EXPECT_EQ(test::NameOf(iface), link->text());
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  };
+  EXPECT_TRUE(WhileShownModally(*box_, [&] {
+    for (const LinkCase& link : kLinks) {
+      SCOPED_TRACE(link.name);
+      opened_.clear();
+      press(box_.get()->*link.label);
+      EXPECT_TRUE(test::WaitUntil([&] { return !opened_.isEmpty(); }));
+      EXPECT_EQ(opened_, QStringList({link.address}));
+    }
+  }));
+
+  auto autor = std::make_unique<TAutor>();
+  Autor = autor.get();
+  EXPECT_TRUE(WhileShownModally(*box_, [&] {
+    test::ModalWatch watch(box_.get());
+    press(box_->Copyright);
+    EXPECT_TRUE(test::WaitUntil([&] { return watch.Seen(); })) << "nothing opened";
+    EXPECT_EQ(watch.Window(), autor.get());
+  }));
+  Autor = nullptr;
+}
+
 TEST_F(InfoTest, OtherLabelsHaveNoHoverLook) {
   EXPECT_TRUE(WhileShownModally(*box_, [&] {
     PointerAside();
-    for (QLabel* label : {box_->ProductName, box_->Version, box_->Copyright, box_->Hinweis}) {
+    for (QLabel* label : std::initializer_list<QLabel*>{box_->ProductName, box_->Version,
+                                                        box_->Copyright, box_->Hinweis}) {
       const QFont before = label->font();
       const QRect geometry = label->geometry();
       PointerTo(label, Middle(label));

@@ -1,0 +1,246 @@
+#include "platform/StringGridAccessible.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWindow>
+#include <vector>
+
+#include "platform/StringGrid.h"
+
+namespace varudov {
+
+namespace {
+
+QString CellName(const TStringGrid& grid, int col, int row) {
+  const QString position = CellPositionName(col, row);
+  const QString content = grid.CellContent ? grid.CellContent(col, row) : QString();
+  return content.isEmpty() ? position : position + QStringLiteral(": ") + content;
+}
+
+// One cell. Cells are no objects of their own, so the table creates their interfaces,
+// registers them with QAccessible and deletes them when it goes.
+class TGridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+ public:
+  TGridCellAccessible(TStringGrid* grid, int col, int row) : grid_(grid), col_(col), row_(row) {}
+
+  bool isValid() const override { return !grid_.isNull(); }
+  QObject* object() const override { return nullptr; }
+  QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
+  QAccessibleInterface* parent() const override {
+    return QAccessible::queryAccessibleInterface(grid_.data());
+  }
+  QAccessibleInterface* child(int) const override { return nullptr; }
+  int childCount() const override { return 0; }
+  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+
+  QString text(QAccessible::Text t) const override {
+    if (t != QAccessible::Name || !grid_) return {};
+    return CellName(*grid_, col_, row_);
+  }
+  void setText(QAccessible::Text, const QString&) override {}
+
+  QRect rect() const override {
+    if (!grid_) return {};
+    const QRect cell = grid_->CellRect(col_, row_);
+    return QRect(grid_->mapToGlobal(TStringGrid::ToWidget(cell.topLeft())), cell.size());
+  }
+
+  QAccessible::Role role() const override { return QAccessible::Cell; }
+
+  QAccessible::State state() const override {
+    QAccessible::State state;
+    if (!grid_) {
+      state.invalid = true;
+      return state;
+    }
+    state.focusable = true;
+    state.focused = grid_->hasFocus() && grid_->CurrentCell() == QPoint(col_, row_);
+    state.disabled = !grid_->isEnabled();
+    state.invisible = !grid_->isVisible();
+    return state;
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TableCellInterface)
+      return static_cast<QAccessibleTableCellInterface*>(this);
+    return nullptr;
+  }
+
+  // QAccessibleTableCellInterface: a plain cell without headers or spans, never selected.
+  bool isSelected() const override { return false; }
+  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+  int columnIndex() const override { return col_; }
+  int rowIndex() const override { return row_; }
+  int columnExtent() const override { return 1; }
+  int rowExtent() const override { return 1; }
+  QAccessibleInterface* table() const override { return parent(); }
+
+  const TStringGrid* Grid() const { return grid_.data(); }
+  int Index() const { return row_ * grid_->ColCount() + col_; }
+
+ private:
+  QPointer<TStringGrid> grid_;
+  int col_;
+  int row_;
+};
+
+// The grid: a table whose children are its cells, row by row.
+class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+ public:
+  explicit TStringGridAccessible(TStringGrid* grid)
+      : QAccessibleWidget(grid, QAccessible::Table),
+        cellIds_(static_cast<std::size_t>(grid->ColCount() * grid->RowCount()), 0) {
+    heard_ = Contents();
+  }
+
+  ~TStringGridAccessible() override {
+    for (QAccessible::Id id : cellIds_) {
+      if (id != 0) QAccessible::deleteAccessibleInterface(id);
+    }
+  }
+
+  TStringGrid* Grid() const { return static_cast<TStringGrid*>(widget()); }
+
+  int childCount() const override { return Grid()->ColCount() * Grid()->RowCount(); }
+
+  QAccessibleInterface* child(int index) const override {
+    if (index < 0 || index >= childCount()) return nullptr;
+    QAccessible::Id& id = cellIds_[static_cast<std::size_t>(index)];
+    if (id != 0) {
+      if (QAccessibleInterface* cell = QAccessible::accessibleInterface(id)) return cell;
+    }
+    const int cols = Grid()->ColCount();
+    auto* cell = new TGridCellAccessible(Grid(), index % cols, index / cols);
+    id = QAccessible::registerAccessibleInterface(cell);
+    return cell;
+  }
+
+  int indexOfChild(const QAccessibleInterface* child) const override {
+    const auto* cell = dynamic_cast<const TGridCellAccessible*>(child);
+    if (cell == nullptr || !cell->isValid() || cell->Grid() != Grid()) return -1;
+    return cell->Index();
+  }
+
+  QAccessibleInterface* childAt(int x, int y) const override {
+    const QPoint board = Grid()->mapFromGlobal(QPoint(x, y)) - TStringGrid::ToWidget(QPoint());
+    int col = -1;
+    int row = -1;
+    Grid()->MouseToCell(board.x(), board.y(), col, row);
+    return col < 0 ? nullptr : cellAt(row, col);
+  }
+
+  // The current cell while the grid has the focus.
+  QAccessibleInterface* focusChild() const override {
+    if (!Grid()->hasFocus()) return nullptr;
+    if (const auto current = Grid()->CurrentCell()) return cellAt(current->y(), current->x());
+    return const_cast<TStringGridAccessible*>(this);
+  }
+
+  void* interface_cast(QAccessible::InterfaceType type) override {
+    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
+    return QAccessibleWidget::interface_cast(type);
+  }
+
+  // QAccessibleTableInterface: no caption, no headers, nothing selectable.
+  QAccessibleInterface* caption() const override { return nullptr; }
+  QAccessibleInterface* summary() const override { return nullptr; }
+  QAccessibleInterface* cellAt(int row, int column) const override {
+    if (row < 0 || column < 0 || row >= rowCount() || column >= columnCount()) return nullptr;
+    return child(row * columnCount() + column);
+  }
+  int selectedCellCount() const override { return 0; }
+  QList<QAccessibleInterface*> selectedCells() const override { return {}; }
+  QString columnDescription(int column) const override {
+    return QStringLiteral("Spalte %1").arg(column);
+  }
+  QString rowDescription(int row) const override { return QStringLiteral("Zeile %1").arg(row); }
+  int selectedColumnCount() const override { return 0; }
+  int selectedRowCount() const override { return 0; }
+  int columnCount() const override { return Grid()->ColCount(); }
+  int rowCount() const override { return Grid()->RowCount(); }
+  QList<int> selectedColumns() const override { return {}; }
+  QList<int> selectedRows() const override { return {}; }
+  bool isColumnSelected(int) const override { return false; }
+  bool isRowSelected(int) const override { return false; }
+  bool selectRow(int) override { return false; }
+  bool selectColumn(int) override { return false; }
+  bool unselectRow(int) override { return false; }
+  bool unselectColumn(int) override { return false; }
+  void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+  // Sends a name change for every cell that reads differently from what was last told.
+  void ReportChangedContents() {
+    const std::vector<QString> now = Contents();
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < now.size(); ++i) {
+      if (now[i] != heard_[i]) changed.push_back(static_cast<int>(i));
+    }
+    heard_ = now;
+    for (int index : changed) Send(QAccessible::NameChanged, index);
+  }
+
+  void ReportCurrentCellFocused() {
+    const auto current = Grid()->CurrentCell();
+    if (!current || !Grid()->hasFocus()) return;
+    Send(QAccessible::Focus, current->y() * columnCount() + current->x());
+  }
+
+ private:
+  std::vector<QString> Contents() const {
+    std::vector<QString> names;
+    names.reserve(cellIds_.size());
+    for (int row = 0; row < rowCount(); ++row) {
+      for (int col = 0; col < columnCount(); ++col) names.push_back(CellName(*Grid(), col, row));
+    }
+    return names;
+  }
+
+  void Send(QAccessible::Event type, int index) {
+    QAccessibleEvent event(Grid(), type);
+    event.setChild(index);
+    QAccessible::updateAccessibility(&event);
+  }
+
+  mutable std::vector<QAccessible::Id> cellIds_;  // 0 until a cell is asked for
+  std::vector<QString> heard_;                    // the cell names as last reported
+};
+
+QAccessibleInterface* StringGridFactory(const QString& key, QObject* object) {
+  if (key != QLatin1String(TStringGrid::staticMetaObject.className())) return nullptr;
+  if (auto* grid = qobject_cast<TStringGrid*>(object)) return new TStringGridAccessible(grid);
+  return nullptr;
+}
+
+TStringGridAccessible* AccessibleOf(TStringGrid& grid) {
+  return dynamic_cast<TStringGridAccessible*>(QAccessible::queryAccessibleInterface(&grid));
+}
+
+}  // namespace
+
+void InstallStringGridAccessibility() {
+  static const bool installed = [] {
+    QAccessible::installFactory(StringGridFactory);
+    return true;
+  }();
+  (void)installed;
+}
+
+QString CellPositionName(int ACol, int ARow) {
+  return QStringLiteral("Spalte %1, Zeile %2").arg(ACol).arg(ARow);
+}
+
+// Without an assistive tool listening, nothing is compared or sent.
+void NotifyCellContentsChanged(TStringGrid& grid) {
+  if (!QAccessible::isActive()) return;
+  if (TStringGridAccessible* table = AccessibleOf(grid)) table->ReportChangedContents();
+}
+
+void NotifyCurrentCellFocused(TStringGrid& grid) {
+  if (!QAccessible::isActive()) return;
+  if (TStringGridAccessible* table = AccessibleOf(grid)) table->ReportCurrentCellFocused();
+}
+
+}  // namespace varudov
