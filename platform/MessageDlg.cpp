@@ -19,7 +19,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/CentreOnScreen.h"
+#include "platform/DialogWindow.h"
 
 namespace varudov {
 namespace {
@@ -37,10 +38,6 @@ constexpr std::array<ButtonKind, 4> kButtonsInOrder{{
     {mbOK, "OK", mrOk},
     {mbRetry, "&Wiederholen", mrRetry},
 }};
-
-// Title bar with system menu and close box only.
-constexpr Qt::WindowFlags kBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 constexpr int kMinimumButtonWidth = 75;
 constexpr int kCharactersPerLine = 60;  // where long lines wrap, in average character widths
@@ -102,8 +99,8 @@ int TextWidth(const QFontMetrics& metrics, const QString& text) {
 class TMessageBox : public QDialog {
  public:
   TMessageBox(const QString& caption, const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons)
-      : QDialog(nullptr, kBoxFlags) {
-    setWindowTitle(caption);
+      : QDialog(nullptr) {
+    SetUpDialogWindow(*this, caption);
 
     auto* icon = new QLabel;
     const int iconSize = style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, this);

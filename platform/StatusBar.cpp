@@ -3,13 +3,12 @@
 #include <QPainter>
 
 #include "core/Laufzeitfehler.h"
+#include "platform/Bevel.h"
 
 namespace varudov {
 
 namespace {
 
-const QColor kBevelShadow(128, 128, 128);
-const QColor kBevelHighlight(255, 255, 255);
 constexpr int kPanelGap = 2;    // between two panels
 constexpr int kTopMargin = 2;   // above the panels
 constexpr int kTextIndent = 2;  // from the bevel to the text
@@ -59,14 +58,10 @@ QRect TStatusBar::PanelRect(int index) const {
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
-  painter.setPen(palette().color(QPalette::ButtonText));
   for (int i = 0; i < PanelCount(); ++i) {
     const QRect r = PanelRect(i);
-    // A lowered bevel: shadow above and left, highlight below and right.
-    painter.fillRect(r.left(), r.top(), r.width(), 1, kBevelShadow);
-    painter.fillRect(r.left(), r.top(), 1, r.height(), kBevelShadow);
-    painter.fillRect(r.left(), r.bottom(), r.width(), 1, kBevelHighlight);
-    painter.fillRect(r.right(), r.top(), 1, r.height(), kBevelHighlight);
+    DrawBevel(painter, r, kBevelShadow, kBevelHighlight);  // lowered
+    painter.setPen(palette().color(QPalette::ButtonText));
     const QRect textRect = r.adjusted(kTextIndent, 1, -kTextIndent, -1);
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      panels_[static_cast<std::size_t>(i)].text);
