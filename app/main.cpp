@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Application.h"
+#include "platform/StartupFatalHandler.h"
 #include "ui/About.h"
 #include "ui/Info.h"
 #include "ui/Quinsel.h"
