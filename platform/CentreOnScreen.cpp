@@ -56,7 +56,10 @@ class RecentreWhenFramed : public QObject {
                         (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate);
     if (mapped) {
       const QMargins actual = FrameMarginsOf(window);
-      if (actual != assumed_) PlaceCentred(window, actual);
+      // A frame smaller than the client area is one the window system does not know yet.
+      const bool known =
+          actual.left() >= 0 && actual.top() >= 0 && actual.right() >= 0 && actual.bottom() >= 0;
+      if (known && actual != assumed_) PlaceCentred(window, actual);
     }
     if (mapped || event->type() == QEvent::Hide) Finish(window);
     return false;

@@ -43,10 +43,11 @@ SILVER = (192, 192, 192)
 RED = (255, 0, 0)
 
 
-# The first line of every report of AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
-# A program built with them (`make sanitize`) fails its test with any of these in its output.
-SANITIZER_REPORT = re.compile(r"^==\d+==ERROR: \w+Sanitizer|^SUMMARY: \w+Sanitizer|: runtime error: ",
-                              re.M)
+# The lines that open or sum up a report of AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer. A program built with them (`make sanitize`) fails its test with
+# any of these in its output.
+SANITIZER_REPORT = re.compile(
+    r"^==\d+==ERROR: \w+Sanitizer|^SUMMARY: \w+Sanitizer|: runtime error: ", re.M)
 
 
 class TestFailure(AssertionError):
