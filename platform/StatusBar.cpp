@@ -9,9 +9,10 @@ namespace varudov {
 
 namespace {
 
-constexpr int kPanelGap = 2;    // between two panels
-constexpr int kTopMargin = 2;   // above the panels
-constexpr int kTextIndent = 2;  // from the bevel to the text
+constexpr int kPanelGap = 2;           // between two panels
+constexpr int kTopMargin = 2;          // above the panels
+constexpr int kTextIndent = 2;         // from the bevel to the text
+constexpr int kNarrowestStretch = 75;  // a panel text is condensed at most to this per cent
 
 }  // namespace
 
@@ -55,6 +56,22 @@ QRect TStatusBar::PanelRect(int index) const {
   return QRect(QPoint(left, kTopMargin), QPoint(right - 1, height() - 1));
 }
 
+QRect TStatusBar::TextRect(int index) const {
+  return PanelRect(index).adjusted(kTextIndent, 1, -kTextIndent, -1);
+}
+
+QFont TStatusBar::TextFont(int index) const {
+  QFont textFont = font();
+  const int room = TextRect(index).width();
+  const QString& text = At(index).text;
+  for (int stretch = 99;
+       QFontMetrics(textFont, this).horizontalAdvance(text) > room && stretch >= kNarrowestStretch;
+       --stretch) {
+    textFont.setStretch(stretch);
+  }
+  return textFont;
+}
+
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
@@ -62,8 +79,8 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     const QRect r = PanelRect(i);
     DrawBevel(painter, r, kBevelShadow, kBevelHighlight);  // lowered
     painter.setPen(palette().color(QPalette::ButtonText));
-    const QRect textRect = r.adjusted(kTextIndent, 1, -kTextIndent, -1);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter.setFont(TextFont(i));
+    painter.drawText(TextRect(i), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      panels_[static_cast<std::size_t>(i)].text);
   }
 }

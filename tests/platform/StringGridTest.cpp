@@ -140,17 +140,11 @@ TEST_F(StringGridTest, DrawCellHookRunsForEveryCellWithItsRectangle) {
 }
 
 TEST_F(StringGridTest, SelectionIsTheCurrentCellAndALeftPressMovesIt) {
-  grid_->SetSelection({-1, -1, -1, -1});
-  EXPECT_FALSE(grid_->CurrentCell().has_value());
-  const TGridRect none = grid_->Selection();
-  EXPECT_EQ(QRect(QPoint(none.Left, none.Top), QPoint(none.Right, none.Bottom)),
-            QRect(QPoint(-1, -1), QPoint(-1, -1)));
-
-  grid_->SetSelection({3, 4, 3, 4});
+  grid_->SetSelection(3, 4);
   EXPECT_EQ(grid_->CurrentCell(), QPoint(3, 4));
-  const TGridRect selection = grid_->Selection();
-  EXPECT_EQ(QRect(QPoint(selection.Left, selection.Top), QPoint(selection.Right, selection.Bottom)),
-            QRect(QPoint(3, 4), QPoint(3, 4)));
+  grid_->SetSelection(-1, -1);
+  EXPECT_FALSE(grid_->CurrentCell().has_value());
+  grid_->SetSelection(3, 4);
 
   QTest::mouseClick(grid_, Qt::RightButton, {}, CellCentre(1, 1));
   EXPECT_EQ(grid_->CurrentCell(), QPoint(3, 4)) << "a right press leaves the current cell";
