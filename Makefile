@@ -41,7 +41,8 @@ package: build
 .PHONY: sanitize soak
 SOAK_DIR ?= build-soak
 
-# The core tests, the widget tests and the program under ASan, UBSan and LSan (build-sanitize).
+# The core, widget and end-to-end tests against a build with ASan, UBSan and LSan
+# (build-sanitize); any sanitizer report fails.
 sanitize: deps
 	@bash scripts/run-sanitizers
 

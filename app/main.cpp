@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/Application.h"
+#include "platform/StartupFatalHandler.h"
 #include "platform/WindowOwner.h"
 #include "ui/About.h"
 #include "ui/Info.h"

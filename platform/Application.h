@@ -1,9 +1,9 @@
-// The application object: the title taken from the executable's name, the error box for every
-// exception that leaves an event handler, and the font substitutes.
+// The application object: the title taken from the executable's name, the error box
+// (platform/ErrorBox.h) for every exception that leaves an event handler, and the font
+// substitutes.
 #pragma once
 
 #include <QApplication>
-#include <QPointer>
 #include <QString>
 #include <exception>
 #include <string>
@@ -30,8 +30,6 @@ class TApplication : public QApplication {
   // What follows the last "/" (or "\\"), cut at its first ".", all but the first character
   // in lower case.
   static QString TitleFromExecutable(const QString& path);
-  // Appends "." when the text is not empty and its last byte (unsigned) is greater than 46.
-  static std::string WithFullStop(const std::string& utf8Text);
 
  private:
   QString title_;
@@ -53,13 +51,5 @@ void Guarded(Body&& body) {
     application->ShowException(error);
   }
 }
-
-// Reports an error that stops the start-up ("Anwendungsfehler") on stderr, and in a box where
-// a display exists, then ends the process with exit code 1.
-[[noreturn]] void FatalStartupError(const std::string& utf8Text);
-
-// Makes Qt's own fatal errors (no display, no platform plugin) end cleanly with exit code 1
-// and a clear message instead of an abort. Call before constructing the application.
-void InstallStartupFatalHandler();
 
 }  // namespace varudov

@@ -37,13 +37,4 @@ class TForm : public QDialog {
   std::optional<QPoint> lastPosition_;  // of the client area, when the window last closed
 };
 
-// Places a top-level window that was not shown before so that its frame, title bar included,
-// stands in the middle of the primary screen's available area. Until the window manager has
-// framed it, the frame of another visible window of the program stands in for its own.
-void CentreOnScreen(QWidget& window);
-
-// Alt+F4 as a close request: without a window manager nobody else turns it into one.
-// Returns whether the key was that and the window was asked to close.
-bool CloseOnAltF4(QWidget& window, const QKeyEvent& event);
-
 }  // namespace varudov

@@ -22,7 +22,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/Form.h"
+#include "platform/CentreOnScreen.h"
+#include "platform/DialogWindow.h"
 #include "platform/WindowOwner.h"
 
 namespace varudov {
@@ -41,10 +42,6 @@ constexpr std::array<ButtonKind, 4> kButtonsInOrder{{
     {mbOK, "OK", mrOk},
     {mbRetry, "&Wiederholen", mrRetry},
 }};
-
-// Title bar with system menu and close box only.
-constexpr Qt::WindowFlags kBoxFlags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                                      Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 constexpr int kMinimumButtonWidth = 75;
 constexpr int kCharactersPerLine = 60;  // where long lines wrap, in average character widths
@@ -123,9 +120,9 @@ void InstallMessageBoxAccessibility() {
 class TMessageBox : public QDialog {
  public:
   TMessageBox(const QString& caption, const QString& text, TMsgDlgType kind, TMsgDlgButtons buttons)
-      : QDialog(nullptr, kBoxFlags) {
+      : QDialog(nullptr) {
     InstallMessageBoxAccessibility();
-    setWindowTitle(caption);
+    SetUpDialogWindow(*this, caption);
 
     auto* icon = new QLabel;
     // Screen readers name the icon by the box's kind, whatever the caption says.

@@ -3,26 +3,9 @@
 #include <QPainter>
 #include <QPalette>
 
+#include "platform/Bevel.h"
+
 namespace varudov {
-
-namespace {
-
-// One frame of one pixel: top and left in one colour, bottom and right in the other.
-void DrawBevel(QPainter& painter, QRect rect, TPanelBevel bevel, const QPalette& palette) {
-  if (bevel == bvNone) return;
-  const QColor light = palette.color(QPalette::Light);
-  const QColor dark = palette.color(QPalette::Dark);
-  const QColor topLeft = bevel == bvRaised ? light : dark;
-  const QColor bottomRight = bevel == bvRaised ? dark : light;
-  painter.setPen(topLeft);
-  painter.drawLine(rect.topLeft(), rect.topRight());
-  painter.drawLine(rect.topLeft(), rect.bottomLeft());
-  painter.setPen(bottomRight);
-  painter.drawLine(rect.bottomLeft(), rect.bottomRight());
-  painter.drawLine(rect.topRight(), rect.bottomRight());
-}
-
-}  // namespace
 
 TPanel::TPanel(QColor colour, TPanelBevel outer, TPanelBevel inner, QWidget* parent)
     : QWidget(parent), outer_(outer), inner_(inner) {
@@ -37,9 +20,16 @@ TPanel::TPanel(QColor colour, TPanelBevel outer, TPanelBevel inner, QWidget* par
 void TPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
   QRect frame = rect();
-  DrawBevel(painter, frame, outer_, palette());
-  if (outer_ != bvNone) frame.adjust(1, 1, -1, -1);
-  DrawBevel(painter, frame, inner_, palette());
+  for (const TPanelBevel bevel : {outer_, inner_}) {
+    if (bevel == bvNone) continue;
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    if (bevel == bvRaised)
+      DrawBevel(painter, frame, light, dark);
+    else
+      DrawBevel(painter, frame, dark, light);
+    frame.adjust(1, 1, -1, -1);
+  }
 }
 
 }  // namespace varudov

@@ -3,14 +3,13 @@
 #include <QPainter>
 
 #include "core/Laufzeitfehler.h"
+#include "platform/Bevel.h"
 #include "platform/StatusBarAccessible.h"
 
 namespace varudov {
 
 namespace {
 
-const QColor kBevelShadow(128, 128, 128);
-const QColor kBevelHighlight(255, 255, 255);
 constexpr int kPanelGap = 2;           // between two panels
 constexpr int kTopMargin = 2;          // above the panels
 constexpr int kTextIndent = 2;         // from the bevel to the text
@@ -79,14 +78,10 @@ QFont TStatusBar::TextFont(int index) const {
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
-  painter.setPen(palette().color(QPalette::ButtonText));
   for (int i = 0; i < PanelCount(); ++i) {
     const QRect r = PanelRect(i);
-    // A lowered bevel: shadow above and left, highlight below and right.
-    painter.fillRect(r.left(), r.top(), r.width(), 1, kBevelShadow);
-    painter.fillRect(r.left(), r.top(), 1, r.height(), kBevelShadow);
-    painter.fillRect(r.left(), r.bottom(), r.width(), 1, kBevelHighlight);
-    painter.fillRect(r.right(), r.top(), 1, r.height(), kBevelHighlight);
+    DrawBevel(painter, r, kBevelShadow, kBevelHighlight);  // lowered
+    painter.setPen(palette().color(QPalette::ButtonText));
     painter.setFont(TextFont(i));
     painter.drawText(TextRect(i), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      panels_[static_cast<std::size_t>(i)].text);

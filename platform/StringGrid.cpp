@@ -7,20 +7,10 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/Colors.h"
+#include "platform/Bevel.h"
 #include "platform/StringGridAccessible.h"
 
 namespace varudov {
-
-namespace {
-
-// The sunken edge: shadow and dark shadow above and left, highlight and light below and right.
-const QColor kEdgeShadow(128, 128, 128);
-const QColor kEdgeDarkShadow(64, 64, 64);
-const QColor kEdgeHighlight(255, 255, 255);
-const QColor kEdgeLight(212, 208, 200);
-
-}  // namespace
 
 TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers, bool isDouble) {
   TShiftState shift;
@@ -34,8 +24,14 @@ TShiftState ShiftStateOf(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifie
   return shift;
 }
 
-TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QWidget* parent)
-    : QWidget(parent), cols_(colCount), rows_(rowCount), cellSize_(cellSize) {
+TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QColor cellColour,
+                         QColor lineColour, QWidget* parent)
+    : QWidget(parent),
+      cols_(colCount),
+      rows_(rowCount),
+      cellSize_(cellSize),
+      cellColour_(cellColour),
+      lineColour_(lineColour) {
   const int pitch = cellSize + 1;
   // The line after the last column and row lies under the frame.
   setFixedSize(cols_ * pitch - 1 + 2 * kFrame, rows_ * pitch - 1 + 2 * kFrame);
@@ -83,17 +79,17 @@ QRect TStringGrid::CellRect(int ACol, int ARow) const {
 
 void TStringGrid::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  PaintFrame(painter);
+  DrawSunkenEdge(painter, rect());
 
   // The cell area; it looks the same whether the grid is enabled or not.
   painter.translate(kFrame, kFrame);
   const QRect area(0, 0, width() - 2 * kFrame, height() - 2 * kFrame);
   painter.setClipRect(area);
-  painter.fillRect(area, clSilver);
+  painter.fillRect(area, lineColour_);
   for (int col = 0; col < cols_; ++col) {
     for (int row = 0; row < rows_; ++row) {
       const QRect rect = CellRect(col, row);
-      painter.fillRect(rect, clLime);
+      painter.fillRect(rect, cellColour_);
       if (OnDrawCell) {
         painter.save();
         OnDrawCell(painter, col, row, rect);
@@ -107,19 +103,6 @@ void TStringGrid::paintEvent(QPaintEvent*) {
       }
     }
   }
-}
-
-void TStringGrid::PaintFrame(QPainter& painter) const {
-  const int w = width();
-  const int h = height();
-  painter.fillRect(0, 0, w, 1, kEdgeShadow);
-  painter.fillRect(0, 0, 1, h, kEdgeShadow);
-  painter.fillRect(0, h - 1, w, 1, kEdgeHighlight);
-  painter.fillRect(w - 1, 0, 1, h, kEdgeHighlight);
-  painter.fillRect(1, 1, w - 2, 1, kEdgeDarkShadow);
-  painter.fillRect(1, 1, 1, h - 2, kEdgeDarkShadow);
-  painter.fillRect(1, h - 2, w - 2, 1, kEdgeLight);
-  painter.fillRect(w - 2, 1, 1, h - 2, kEdgeLight);
 }
 
 QPoint TStringGrid::BoardPos(const QMouseEvent* event) const {

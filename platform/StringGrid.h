@@ -3,6 +3,7 @@
 // reports of a drag. Positions it reports are relative to the top-left of the cell area.
 #pragma once
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -20,7 +21,9 @@ class TStringGrid : public QWidget {
  public:
   static constexpr int kFrame = 2;  // the sunken edge on each side
 
-  TStringGrid(int colCount, int rowCount, int cellSize, QWidget* parent = nullptr);
+  // Cells of cellColour, each followed by a grid line of lineColour on the right and below.
+  TStringGrid(int colCount, int rowCount, int cellSize, QColor cellColour, QColor lineColour,
+              QWidget* parent = nullptr);
 
   // A position in cell-area pixels to its column and row; -1 for both off the grid. The
   // line after a cell counts to that cell, so x = colCount * (cellSize + 1) - 1 still maps
@@ -65,11 +68,12 @@ class TStringGrid : public QWidget {
   QPoint BoardPos(const QMouseEvent* event) const;
   bool InCellArea(QPoint boardPos) const;
   void MoveCurrent(int ACol, int ARow);
-  void PaintFrame(QPainter& painter) const;
 
   int cols_;
   int rows_;
   int cellSize_;
+  QColor cellColour_;
+  QColor lineColour_;
   std::optional<QPoint> current_;
   bool dragging_ = false;
   QWidget* watchedWindow_ = nullptr;

@@ -8,7 +8,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPainter>
-#include <QScreen>
 #include <QShortcut>
 #include <QTimer>
 #if QT_CONFIG(sessionmanager)
@@ -16,6 +15,7 @@
 #endif
 
 #include "platform/Application.h"
+#include "platform/CentreOnScreen.h"
 #include "platform/Colors.h"
 #include "platform/MessageDlg.h"
 #include "platform/WindowOwner.h"
@@ -132,7 +132,7 @@ void TSF::BuildClientArea() {
   client_->installEventFilter(this);
   setCentralWidget(client_);
 
-  SpielFeld = new TStringGrid(Spalten, Zeilen, kCellSize, client_);
+  SpielFeld = new TStringGrid(Spalten, Zeilen, kCellSize, clLime, clSilver, client_);
   SpielFeld->move(kBoardLeft, kBoardTop);
   // The game's run-time checks surface here: their errors go to the error box at once.
   SpielFeld->OnMouseDown = [this](Qt::MouseButton button, TShiftState shift, int x, int y) {
@@ -249,10 +249,7 @@ void TSF::showEvent(QShowEvent* event) {
   // Centred on the screen when it is first shown; afterwards wherever the player put it.
   if (!shownBefore_) {
     shownBefore_ = true;
-    if (const QScreen* screen = this->screen()) {
-      const QRect available = screen->availableGeometry();
-      move(available.center() - QPoint(width() / 2, height() / 2));
-    }
+    CentreOnScreen(*this);
   }
   QMainWindow::showEvent(event);
 }

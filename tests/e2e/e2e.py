@@ -43,6 +43,13 @@ SILVER = (192, 192, 192)
 RED = (255, 0, 0)
 
 
+# The lines that open or sum up a report of AddressSanitizer, LeakSanitizer and
+# UndefinedBehaviorSanitizer. A program built with them (`make sanitize`) fails its test with
+# any of these in its output.
+SANITIZER_REPORT = re.compile(
+    r"^==\d+==ERROR: \w+Sanitizer|^SUMMARY: \w+Sanitizer|: runtime error: ", re.M)
+
+
 class TestFailure(AssertionError):
     pass
 
@@ -58,6 +65,12 @@ def level_title(digs):
 
 def digs_left_title(left):
     return f"{TITLE}     {left} Versuch" + ("" if left == 1 else "e")
+
+
+def check_no_sanitizer_report(output, who="the program"):
+    reports = [line for line in output.splitlines() if SANITIZER_REPORT.search(line)]
+    check(not reports, f"{who} wrote a sanitizer report:\n" + "\n".join(reports[:5]) +
+          f"\n--- its whole output:\n{output}")
 
 
 def log(text):
@@ -422,7 +435,11 @@ class Game:
         return self
 
     def stop(self):
+        """Ends the program; after a test that went well, its output must hold no sanitizer
+        report (while a failure is on its way out, that failure is the one to tell)."""
         end_process_group(self.process)
+        if self.process is not None and sys.exc_info()[0] is None:
+            check_no_sanitizer_report(self.output_text())
 
     def output_text(self):
         self.stderr_file.flush()

@@ -16,6 +16,7 @@ def test(scratch):
     log(f"exit code {code}; stderr: {stderr.strip()!r}")
     check(code == 1, f"exit code {code}, expected 1 (134 would be an abort)")
     check("Anwendungsfehler" in stderr, "stderr does not say \"Anwendungsfehler\"")
+    e2e.check_no_sanitizer_report(stderr)
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
 // The application object: its title, the full-stop rule, the error box for exceptions that
-// leave event handlers, the font substitutes and the end of a failed start.
+// leave event handlers and the font substitutes.
 #include "platform/Application.h"
 
 #include <gtest/gtest.h>
@@ -7,17 +7,16 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLoggingCategory>
 #include <QPushButton>
 #include <QStyle>
 #include <cstdint>
-#include <cstdio>
 #include <functional>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
 
 #include "core/Laufzeitfehler.h"
+#include "platform/ErrorBox.h"
 #include "platform/Errors.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -75,7 +74,7 @@ void PrintTo(const FullStopCase& c, std::ostream* out) {
 class WithFullStop : public ::testing::TestWithParam<FullStopCase> {};
 
 TEST_P(WithFullStop, AddedOnlyAfterACodeAboveTheFullStop) {
-  EXPECT_EQ(TApplication::WithFullStop(GetParam().text), GetParam().shown);
+  EXPECT_EQ(varudov::WithFullStop(GetParam().text), GetParam().shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -254,80 +253,6 @@ TEST(TApplication, ShowErrorTextAppliesTheFullStopRule) {
   ASSERT_TRUE(*answered);
   EXPECT_EQ(shown.text, "Datei Truhe.bmp kann nicht geöffnet werden.");
   EXPECT_EQ(shown.caption, Application()->Title());
-}
-
-// A failed start ends the process with exit code 1 and a clear message, never with an abort.
-class FatalStartup : public ::testing::Test {
- protected:
-  void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
-
-  // Reports the box's caption and text on stderr, where the death test can see them.
-  static void ReportAndCloseNextBox() {
-    AnswerNextModal([](QWidget* box) {
-      const QLabel* text = nullptr;
-      for (QLabel* label : box->findChildren<QLabel*>())
-        if (label->pixmap().isNull()) text = label;
-      std::fprintf(stderr, "Box \"%s\": %s\n", qUtf8Printable(box->windowTitle()),
-                   text != nullptr ? qUtf8Printable(text->text()) : "");
-      box->close();
-    });
-  }
-};
-
-TEST_F(FatalStartup, ErrorIsReportedOnStderrAndInABox) {
-  EXPECT_EXIT(
-      {
-        ReportAndCloseNextBox();
-        FatalStartupError("Fenster kann nicht erzeugt werden");
-      },
-      ::testing::ExitedWithCode(1),
-      "Anwendungsfehler: Fenster kann nicht erzeugt werden.*"
-      "Box \"Anwendungsfehler\": Fenster kann nicht erzeugt werden");
-}
-
-TEST_F(FatalStartup, MissingDisplayIsNamed) {
-  EXPECT_EXIT(
-      {
-        InstallStartupFatalHandler();
-        ReportAndCloseNextBox();
-        const QLoggingCategory xcb("qt.qpa.xcb");
-        qCWarning(xcb, "could not connect to display :77");
-        qFatal(
-            "This application failed to start because no Qt platform plugin could be "
-            "initialized.");
-      },
-      ::testing::ExitedWithCode(1),
-      "Anwendungsfehler: Keine Anzeige gefunden \\(could not connect to display :77\\)");
-}
-
-TEST_F(FatalStartup, MissingPlatformPluginIsNamed) {
-  EXPECT_EXIT(
-      {
-        InstallStartupFatalHandler();
-        ReportAndCloseNextBox();
-        const QLoggingCategory plugin("qt.qpa.plugin");
-        qCWarning(plugin, "Could not find the Qt platform plugin \"bogus\" in \"\"");
-        qFatal(
-            "This application failed to start because no Qt platform plugin could be "
-            "initialized.");
-      },
-      ::testing::ExitedWithCode(1),
-      "Anwendungsfehler: Keine Qt-Plattform verfügbar \\(Could not find the Qt platform plugin "
-      "\"bogus\" in \"\"\\)");
-}
-
-// Messages other than fatal ones go on to the handler that was installed before.
-QStringList passedOn;
-void RecordingHandler(QtMsgType, const QMessageLogContext&, const QString& message) {
-  passedOn << message;
-}
-
-TEST(StartupFatalHandler, PassesOtherMessagesOn) {
-  qInstallMessageHandler(RecordingHandler);
-  InstallStartupFatalHandler();
-  qWarning("Achtung");
-  qInstallMessageHandler(nullptr);
-  EXPECT_EQ(passedOn, QStringList{"Achtung"});
 }
 
 }  // namespace

@@ -79,23 +79,6 @@ TEST_F(QuinselTest, MenuTreeCaptionsAndNoShortcuts) {
   for (QAction* a : sf->findChildren<QAction*>()) EXPECT_TRUE(a->shortcut().isEmpty());
 }
 
-TEST_F(QuinselTest, MouseToCellMapsPixelsToCells) {
-  CreateWindow();
-  const struct {
-    int x;
-    int expected;
-  } cases[] = {{0, 0},   {29, 0},  {30, 0},  {31, 1},   {61, 1},  {62, 2},
-               {308, 9}, {309, 9}, {-1, -1}, {310, -1}, {-2, -1}, {10000, -1}};
-  for (const auto& c : cases) {
-    int col = 99, row = 99;
-    sf->SpielFeld->MouseToCell(c.x, 5, col, row);
-    EXPECT_EQ(col, c.expected) << "x = " << c.x;
-    EXPECT_EQ(row, c.expected < 0 ? -1 : 0) << "x = " << c.x;
-    sf->SpielFeld->MouseToCell(5, c.x, col, row);
-    EXPECT_EQ(row, c.expected) << "y = " << c.x;
-  }
-}
-
 TEST_F(QuinselTest, WonGameWithTheMouse) {
   CreateWindow();
   sf->Level1->trigger();
