@@ -43,7 +43,8 @@ class StringGridAccessibleTest : public ::testing::Test {
   static int IndexOf(int col, int row) { return row * kCols + col; }
 
   std::map<std::pair<int, int>, QString> contents_;
-  std::unique_ptr<TStringGrid> grid_ = std::make_unique<TStringGrid>(kCols, kRows, kCellSize);
+  std::unique_ptr<TStringGrid> grid_ =
+      std::make_unique<TStringGrid>(kCols, kRows, kCellSize, Qt::green, Qt::gray);
 };
 
 // The events, which flow only where the platform's accessibility is on.
@@ -225,7 +226,7 @@ TEST_F(StringGridAccessibleTest, CellsGoWithTheGrid) {
 }
 
 TEST(StringGridAccessible, TabReachesTheGrid) {
-  TStringGrid grid(2, 2, kCellSize);
+  TStringGrid grid(2, 2, kCellSize, Qt::green, Qt::gray);
   EXPECT_TRUE(grid.focusPolicy() & Qt::TabFocus);
   EXPECT_TRUE(grid.focusPolicy() & Qt::ClickFocus);
 }
