@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
   using namespace varudov;
   InstallStartupFatalHandler();
   TApplication application(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
   QGuiApplication::setDesktopFileName(QStringLiteral(VARUDOV_APP_ID));
 
   std::unique_ptr<TSF> sf;

@@ -1,5 +1,5 @@
 // The application object: the title taken from the executable's name, the error box for every
-// exception that leaves an event handler, and the font substitutes.
+// exception that leaves an event handler.
 #pragma once
 
 #include <QApplication>

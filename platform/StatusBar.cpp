@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "core/Laufzeitfehler.h"
+#include "platform/Fonts.h"
 
 namespace varudov {
 
@@ -20,7 +21,7 @@ TStatusBar::TStatusBar(int height, QColor background, QWidget* parent)
     : QWidget(parent), background_(background) {
   setFixedHeight(height);
   // The classic desktop status-bar font, narrow enough for four distances in the first panel.
-  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  setFont(DesignFontInPoints(QStringLiteral("MS Sans Serif"), 8));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoMousePropagation);
 }

@@ -16,13 +16,14 @@ class TInfoBox : public TForm {
  public:
   explicit TInfoBox(QWidget* parent = nullptr);
 
-  TPanel* Panel1;
-  QLabel* ProductName;
-  QLabel* Version;
-  QLabel* Copyright;
-  QLabel* Hinweis;
-  QLabel* Internet;
-  QLabel* MailTo;
+  // Built at the first showing.
+  TPanel* Panel1 = nullptr;
+  QLabel* ProductName = nullptr;
+  QLabel* Version = nullptr;
+  QLabel* Copyright = nullptr;
+  QLabel* Hinweis = nullptr;
+  QLabel* Internet = nullptr;
+  QLabel* MailTo = nullptr;
 
   void InternetClick(QObject* sender);
   void InternetMouseEnter(QObject* sender);
@@ -33,6 +34,7 @@ class TInfoBox : public TForm {
   void CopyrightClick(QObject* sender);
 
  protected:
+  void BuildControls() override;
   // Turns the pointer and clicks on the three active labels into their handlers.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -47,7 +49,7 @@ class TInfoBox : public TForm {
 
   bool Dispatch(const LabelEvents& events, QEvent* event);
 
-  std::array<LabelEvents, 3> labelEvents_;
+  std::array<LabelEvents, 3> labelEvents_{};
   QObject* pressedLabel_ = nullptr;  // where the left button went down
 };
 
