@@ -12,6 +12,7 @@ namespace {
 
 const std::string kTitel = "Varudovadure";
 const std::string kTitelMitZahl = "Varudovadure     ";  // the word and five blanks
+const std::string kKoordinatenLeer = " Koordinaten: ";
 
 }  // namespace
 
@@ -42,12 +43,20 @@ std::string FormatFixed2(double value, const std::string& separator) {
   return text;
 }
 
-TSpiel::TSpiel(SpielFenster& fenster, std::unique_ptr<Zufall> zufall)
-    : fenster_(fenster), zufall_(zufall ? std::move(zufall) : std::make_unique<MtZufall>()) {}
+TSpiel::TSpiel(SpielFenster& fenster, std::unique_ptr<Zufall> zufall, SpielStand stand)
+    : fenster_(fenster),
+      zufall_(zufall ? std::move(zufall) : std::make_unique<MtZufall>()),
+      stand_(std::move(stand)),
+      titel_(kTitel) {}
+
+void TSpiel::SetCaption(std::string text) {
+  titel_ = std::move(text);
+  fenster_.SetCaption(titel_);
+}
 
 void TSpiel::Start() {
   zufall_->Randomize();
-  MaxVersuche = 10;
+  stand_.MaxVersuche = 10;
   fenster_.SetBoardEnabled(false);
   fenster_.SetVersteckenEnabled(false);
 }
@@ -55,16 +64,17 @@ void TSpiel::Start() {
 void TSpiel::LevelClick(LevelItem Sender) {
   for (const LevelInfo& level : Levels) {
     if (Sender == level.item) {
-      MaxVersuche = level.maxVersuche;
+      stand_.MaxVersuche = level.maxVersuche;
       fenster_.SetLevelChecked(level.item, true);
     }
   }
-  fenster_.SetCaption(kTitelMitZahl + std::to_string(MaxVersuche) + " Versuche");
+  SetCaption(kTitelMitZahl + std::to_string(stand_.MaxVersuche) + " Versuche");
   fenster_.SetVersteckenEnabled(true);
 }
 
 void TSpiel::VersteckenClick() {
-  fenster_.SetCaption(kTitel);
+  TFeld& Feld = stand_.Feld;
+  SetCaption(kTitel);
   for (std::int32_t i = 0; i < Spalten; ++i) {
     for (std::int32_t j = 0; j < Zeilen; ++j) Feld[i][j] = Leer;
   }
@@ -78,16 +88,16 @@ void TSpiel::VersteckenClick() {
     } while (Feld[col][row] != Leer);
     Feld[col][row] = Versteckt;
   }
-  Versuche = 0;
-  Funde = 0;
+  stand_.Versuche = 0;
+  stand_.Funde = 0;
   fenster_.SetBoardEnabled(true);
   fenster_.SetLevelEnabled(false);
   fenster_.SetVersteckenEnabled(false);
-  SpielVorbei = false;
+  stand_.SpielVorbei = false;
 }
 
 void TSpiel::SpielFeldMouseDown(TShiftState Shift, std::int32_t X, std::int32_t Y) {
-  if (SpielVorbei) {
+  if (stand_.SpielVorbei) {
     fenster_.MessageDlg("Das Spiel ist schon zu Ende!", mtError, mbOK, 0);
     return;
   }
@@ -97,22 +107,22 @@ void TSpiel::SpielFeldMouseDown(TShiftState Shift, std::int32_t X, std::int32_t 
   std::int32_t ARow = -1;
   fenster_.MouseToCell(X, Y, ACol, ARow);
   // The index check happens here, before any member changes.
-  std::int32_t& zelle = Feld[ACol][ARow];
+  std::int32_t& zelle = stand_.Feld[ACol][ARow];
   if (zelle == Fund || zelle == Maulwurf) return;
 
-  Versuche = CheckedAdd(Versuche, 1);
+  stand_.Versuche = CheckedAdd(stand_.Versuche, 1);
   if (zelle == Leer) {
     zelle = Maulwurf;
   } else {
-    Funde = CheckedAdd(Funde, 1);
+    stand_.Funde = CheckedAdd(stand_.Funde, 1);
     zelle = Fund;
   }
   fenster_.RepaintBoard();
 
-  const std::int32_t uebrig = CheckedSub(MaxVersuche, Versuche);
+  const std::int32_t uebrig = CheckedSub(stand_.MaxVersuche, stand_.Versuche);
   std::string titel = kTitelMitZahl + std::to_string(uebrig) + " Versuch";
   if (uebrig != 1) titel += "e";
-  fenster_.SetCaption(titel);
+  SetCaption(std::move(titel));
 
   ZeigeEntfernungen(ACol, ARow);
   PruefeSpielende();
@@ -122,7 +132,7 @@ std::string TSpiel::Entfernungen(std::int32_t ACol, std::int32_t ARow) const {
   std::string text = " Entfernungen: ";
   for (std::int32_t i = 0; i < Spalten; ++i) {
     for (std::int32_t j = 0; j < Zeilen; ++j) {
-      if (Feld[i][j] != Versteckt) continue;
+      if (stand_.Feld[i][j] != Versteckt) continue;
       const std::int32_t dx = CheckedSub(i, ACol);
       const std::int32_t dy = CheckedSub(j, ARow);
       const std::int32_t quadrate = CheckedAdd(CheckedMul(dx, dx), CheckedMul(dy, dy));
@@ -139,19 +149,51 @@ void TSpiel::ZeigeEntfernungen(std::int32_t ACol, std::int32_t ARow) {
 }
 
 bool TSpiel::ImSpielFeld(std::int32_t ACol, std::int32_t ARow) {
-  return ACol >= 0 && ACol <= 9 && ARow >= 0 && ARow <= 9;
+  return ACol >= 0 && ACol < Spalten && ARow >= 0 && ARow < Zeilen;
+}
+
+void TSpiel::SetKoordinaten(const std::string& text) {
+  koordinatenLeer_ = text == kKoordinatenLeer;
+  fenster_.SetStatusText1(text);
+}
+
+void TSpiel::SpielFeldMouseMove(std::int32_t X, std::int32_t Y) {
+  std::int32_t ACol = -1;
+  std::int32_t ARow = -1;
+  fenster_.MouseToCell(X, Y, ACol, ARow);
+  if (!ImSpielFeld(ACol, ARow)) {
+    SetKoordinaten(kKoordinatenLeer);
+    fenster_.MessageDlg("Was willst Du außerhalb des Spielfeldes?!", mtError, mbRetry, 0);
+    return;
+  }
+  const std::int32_t code = stand_.Feld[ACol][ARow];
+  if (code == Maulwurf || code == Fund) {
+    ZeigeEntfernungen(ACol, ARow);
+  } else {
+    fenster_.SetStatusText0(" Entfernungen:");
+  }
+  SetKoordinaten(" Koordinaten: (" + std::to_string(ACol) + "," + std::to_string(ARow) + ")");
+}
+
+void TSpiel::FormMouseMove() {
+  SetKoordinaten(kKoordinatenLeer);
+}
+
+void TSpiel::UhrTimer(const std::function<bool()>& zeigerImFenster) {
+  if (!koordinatenLeer_ && !zeigerImFenster()) SetKoordinaten(kKoordinatenLeer);
 }
 
 void TSpiel::PruefeSpielende() {
-  if (Funde == Truhen) {
+  TFeld& Feld = stand_.Feld;
+  if (stand_.Funde == Truhen) {
     fenster_.MessageDlg("Du bist ein guter Quinseljäger!\rDu brauchtest nur " +
-                            std::to_string(Versuche) + " Versuche!",
+                            std::to_string(stand_.Versuche) + " Versuche!",
                         mtInformation, mbOK, 0);
-    fenster_.SetCaption("Varudovadure war erfolgreich!");
+    SetCaption("Varudovadure war erfolgreich!");
     fenster_.SetLevelEnabled(true);
     fenster_.SetVersteckenEnabled(true);
-    SpielVorbei = true;
-  } else if (Versuche == MaxVersuche) {
+    stand_.SpielVorbei = true;
+  } else if (stand_.Versuche == stand_.MaxVersuche) {
     fenster_.MessageDlg("Du bist ein VERSAGER!", mtInformation, mbOK, 0);
     for (std::int32_t i = 0; i < Spalten; ++i) {
       for (std::int32_t j = 0; j < Zeilen; ++j) {
@@ -161,7 +203,7 @@ void TSpiel::PruefeSpielende() {
     fenster_.RepaintBoard();
     fenster_.SetLevelEnabled(true);
     fenster_.SetVersteckenEnabled(true);
-    SpielVorbei = true;
+    stand_.SpielVorbei = true;
   }
 }
 

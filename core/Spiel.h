@@ -1,9 +1,11 @@
 // The game: the board with its hidden chests, the six levels, hiding, digging, the distance
-// list and the end of a game. It reaches its window only through SpielFenster.
+// list, the end of a game and the pointer readouts. It reaches its window only through
+// SpielFenster.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -71,10 +73,24 @@ constexpr std::array<LevelInfo, 6> Levels{{
     {Level6, "&Vorwitziger", 5},
 }};
 
+// The game state, in this order.
+struct SpielStand {
+  TFeld Feld;
+  std::int32_t Versuche = 0;
+  std::int32_t Funde = 0;
+  std::int32_t MaxVersuche = 0;
+  bool SpielVorbei = false;
+
+  friend bool operator==(const SpielStand&, const SpielStand&) = default;
+};
+
 class TSpiel {
  public:
-  // Draws from a clock-seeded generator unless the caller hands in its own source.
-  explicit TSpiel(SpielFenster& fenster, std::unique_ptr<Zufall> zufall = nullptr);
+  // Draws from a clock-seeded generator unless the caller hands in its own source. A game
+  // starts from the empty state unless it is given one (tests start from states that play
+  // does not reach, such as a counter at its limit).
+  explicit TSpiel(SpielFenster& fenster, std::unique_ptr<Zufall> zufall = nullptr,
+                  SpielStand stand = {});
 
   // The game's share of the main window's creation: seeds the generator, MaxVersuche 10,
   // board and hide command disabled.
@@ -87,6 +103,16 @@ class TSpiel {
   void ZeigeEntfernungen(std::int32_t ACol, std::int32_t ARow);
   static bool ImSpielFeld(std::int32_t ACol, std::int32_t ARow);
 
+  // The pointer readouts. A move the board reports at X, Y (board pixels): the cell's
+  // coordinates in panel 1 and, over a dug cell, its distance list in panel 0; off the board
+  // (only a drag reports such moves) the coordinates are blanked and a message says so.
+  void SpielFeldMouseMove(std::int32_t X, std::int32_t Y);
+  // A move over the window's margin blanks the coordinates.
+  void FormMouseMove();
+  // The timer tick blanks the coordinates when the pointer is outside the main window. It asks
+  // `zeigerImFenster` only while the coordinates show, since blank stays blank.
+  void UhrTimer(const std::function<bool()>& zeigerImFenster);
+
   // The decimal separator of the player's regional settings; "." until told.
   void SetDecimalSeparator(std::string separator) { dezimaltrenner_ = std::move(separator); }
   const std::string& DecimalSeparator() const { return dezimaltrenner_; }
@@ -94,19 +120,21 @@ class TSpiel {
   // The distance list for (ACol, ARow) as ZeigeEntfernungen writes it.
   std::string Entfernungen(std::int32_t ACol, std::int32_t ARow) const;
 
-  // The game state, in this order.
-  TFeld Feld;
-  std::int32_t Versuche = 0;
-  std::int32_t Funde = 0;
-  std::int32_t MaxVersuche = 0;
-  bool SpielVorbei = false;
+  const SpielStand& Stand() const { return stand_; }
+  // The title the game gave the main window last; the window starts with it.
+  const std::string& Titel() const { return titel_; }
 
  private:
   void PruefeSpielende();
+  void SetCaption(std::string text);
+  void SetKoordinaten(const std::string& text);
 
   SpielFenster& fenster_;
   std::unique_ptr<Zufall> zufall_;
+  SpielStand stand_;
   std::string dezimaltrenner_ = ".";
+  std::string titel_;
+  bool koordinatenLeer_ = false;  // panel 1 shows its bare label
 };
 
 // "%0.2f" with the given decimal separator, independent of the C locale.

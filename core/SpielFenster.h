@@ -19,9 +19,12 @@ class SpielFenster {
 
   // The main window's title (Caption). Texts are UTF-8.
   virtual void SetCaption(const std::string& text) = 0;
-  // The text of status panel 0.
+  // The text of status panel 0 (the distance list) and of panel 1 (the coordinates).
   virtual void SetStatusText0(const std::string& text) = 0;
-  // A modal message box; returns only after the player has closed it.
+  virtual void SetStatusText1(const std::string& text) = 0;
+  // A modal message box; returns only after the player has closed it. `helpContext` is the
+  // help topic of the box as the game's design passes it (always 0); our boxes have no help,
+  // so every implementation ignores it.
   virtual TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                                   int helpContext) = 0;
   // Redraws every cell of the board from the game's cells before returning.

@@ -12,8 +12,7 @@ std::uint32_t MillisecondsSinceMidnightUtc() {
 }
 
 void MtZufall::Randomize() {
-  seed_ = fixedSeed_.value_or(MillisecondsSinceMidnightUtc());
-  engine_.seed(seed_);
+  engine_.seed(fixedSeed_.value_or(MillisecondsSinceMidnightUtc()));
 }
 
 std::int32_t MtZufall::Random(std::int32_t range) {

@@ -26,12 +26,8 @@ class MtZufall : public Zufall {
   void Randomize() override;
   std::int32_t Random(std::int32_t range) override;
 
-  // The seed the last Randomize() used.
-  std::uint32_t Seed() const { return seed_; }
-
  private:
   std::optional<std::uint32_t> fixedSeed_;
-  std::uint32_t seed_ = 0;
   std::mt19937 engine_;
 };
 

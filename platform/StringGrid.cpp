@@ -57,19 +57,13 @@ void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
   ARow = Y / pitch;
 }
 
-void TStringGrid::SetSelection(const TGridRect& selection) {
-  if (selection.Left < 0 || selection.Top < 0) {
+void TStringGrid::SetSelection(int ACol, int ARow) {
+  if (ACol < 0 || ARow < 0) {
     current_.reset();
   } else {
-    current_ = QPoint(selection.Left, selection.Top);
+    current_ = QPoint(ACol, ARow);
   }
   update();
-}
-
-TGridRect TStringGrid::Selection() const {
-  const int col = current_ ? current_->x() : -1;
-  const int row = current_ ? current_->y() : -1;
-  return {col, row, col, row};
 }
 
 void TStringGrid::Repaint() {

@@ -13,13 +13,6 @@
 
 namespace varudov {
 
-struct TGridRect {
-  int Left = 0;
-  int Top = 0;
-  int Right = 0;
-  int Bottom = 0;
-};
-
 class TStringGrid : public QWidget {
   Q_OBJECT
 
@@ -33,9 +26,8 @@ class TStringGrid : public QWidget {
   // to the last column.
   void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
 
-  // The selection's top-left corner is the current cell; -1 means none.
-  void SetSelection(const TGridRect& selection);
-  TGridRect Selection() const;
+  // The grid selects no ranges: its selection is the one current cell; -1 selects none.
+  void SetSelection(int ACol, int ARow);
   std::optional<QPoint> CurrentCell() const { return current_; }
 
   // Redraws every cell before it returns.

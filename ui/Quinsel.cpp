@@ -2,13 +2,11 @@
 
 #include <QActionGroup>
 #include <QCloseEvent>
-#include <QCursor>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -19,7 +17,6 @@
 #include "platform/Application.h"
 #include "platform/Colors.h"
 #include "platform/MessageDlg.h"
-#include "ui/About.h"
 #include "ui/Info.h"
 #include "ui/Regeln.h"
 
@@ -33,7 +30,6 @@ constexpr int kStatusBarHeight = 26;
 constexpr int kBoardLeft = 16;
 constexpr int kBoardTop = 16;
 constexpr int kCellSize = 30;
-const QString kKoordinatenLeer = QStringLiteral(" Koordinaten: ");
 
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
@@ -44,7 +40,7 @@ QString FromUtf8(const std::string& text) {
 TSF::TSF(std::unique_ptr<Zufall> zufall, QWidget* parent)
     : QMainWindow(parent), game_(*this, std::move(zufall)) {
   SF = this;
-  setWindowTitle(QStringLiteral("Varudovadure"));
+  setWindowTitle(FromUtf8(game_.Titel()));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
@@ -55,7 +51,7 @@ TSF::TSF(std::unique_ptr<Zufall> zufall, QWidget* parent)
 
   Uhr = new QTimer(this);
   Uhr->setInterval(500);
-  connect(Uhr, &QTimer::timeout, this, &TSF::UhrTimer);
+  connect(Uhr, &QTimer::timeout, this, [this] { Guarded([this] { UhrTimer(); }); });
   Uhr->start();
 
 #if QT_CONFIG(sessionmanager)
@@ -141,7 +137,7 @@ void TSF::BuildClientArea() {
 }
 
 void TSF::FormCreate() {
-  SpielFeld->SetSelection({-1, -1, -1, -1});
+  SpielFeld->SetSelection(-1, -1);  // no current cell, so none is marked
   game_.Start();  // seeds the generator; MaxVersuche 10; board and hiding disabled
   TruheBild = TBitmap();
   TruheBild.LoadFromFile(QStringLiteral("Truhe.bmp"));
@@ -161,16 +157,13 @@ void TSF::changeEvent(QEvent* event) {
 }
 
 bool TSF::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == client_ && event->type() == QEvent::MouseMove) FormMouseMove();
+  if (watched == client_ && event->type() == QEvent::MouseMove)
+    Guarded([this] { FormMouseMove(); });
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TSF::SetKoordinaten(const QString& text) {
-  StatusBar->SetPanelText(1, text);
-}
-
 void TSF::FormMouseMove() {
-  SetKoordinaten(kKoordinatenLeer);
+  game_.FormMouseMove();
 }
 
 void TSF::SpielFeldMouseDown(Qt::MouseButton, TShiftState Shift, int X, int Y) {
@@ -178,26 +171,11 @@ void TSF::SpielFeldMouseDown(Qt::MouseButton, TShiftState Shift, int X, int Y) {
 }
 
 void TSF::SpielFeldMouseMove(TShiftState, int X, int Y) {
-  int ACol = -1;
-  int ARow = -1;
-  SpielFeld->MouseToCell(X, Y, ACol, ARow);
-  if (!TSpiel::ImSpielFeld(ACol, ARow)) {
-    SetKoordinaten(kKoordinatenLeer);
-    varudov::MessageDlg(QStringLiteral("Was willst Du außerhalb des Spielfeldes?!"), mtError,
-                        mbRetry, 0);
-    return;
-  }
-  const std::int32_t code = game_.Feld[ACol][ARow];
-  if (code == Maulwurf || code == Fund) {
-    game_.ZeigeEntfernungen(ACol, ARow);
-  } else {
-    StatusBar->SetPanelText(0, QStringLiteral(" Entfernungen:"));
-  }
-  SetKoordinaten(QStringLiteral(" Koordinaten: (%1,%2)").arg(ACol).arg(ARow));
+  game_.SpielFeldMouseMove(X, Y);
 }
 
 void TSF::SpielFeldDrawCell(QPainter& canvas, int ACol, int ARow, QRect Rect) {
-  const std::int32_t code = game_.Feld[ACol][ARow];
+  const std::int32_t code = game_.Stand().Feld[ACol][ARow];
   if (code == Maulwurf) {
     MaulwurfBild.Draw(canvas, Rect.left(), Rect.top());
   } else if (code == Fund) {
@@ -228,12 +206,7 @@ void TSF::InfoClick() {
 }
 
 void TSF::UhrTimer() {
-  const QPoint P = QCursor::pos();
-  const QRect outer = frameGeometry();
-  // Both bounds count as inside: Left + Width is still within the window.
-  const bool inside = outer.x() <= P.x() && P.x() <= outer.x() + outer.width() &&
-                      outer.y() <= P.y() && P.y() <= outer.y() + outer.height();
-  if (!inside) SetKoordinaten(kKoordinatenLeer);
+  game_.UhrTimer([this] { return pointer_.Inside(); });
 }
 
 void TSF::FormCloseQuery(bool& CanClose) {
@@ -288,6 +261,10 @@ void TSF::SetCaption(const std::string& text) {
 
 void TSF::SetStatusText0(const std::string& text) {
   StatusBar->SetPanelText(0, FromUtf8(text));
+}
+
+void TSF::SetStatusText1(const std::string& text) {
+  StatusBar->SetPanelText(1, FromUtf8(text));
 }
 
 TModalResult TSF::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,

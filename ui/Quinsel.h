@@ -10,6 +10,7 @@
 #include "core/Spiel.h"
 #include "core/SpielFenster.h"
 #include "platform/Bitmap.h"
+#include "platform/PointerPresence.h"
 #include "platform/StatusBar.h"
 #include "platform/StringGrid.h"
 
@@ -49,8 +50,7 @@ class TSF : public QMainWindow, private SpielFenster {
   TStatusBar* StatusBar = nullptr;
   QTimer* Uhr = nullptr;
 
-  // The game state and its rules.
-  TSpiel& Game() { return game_; }
+  // The game state and its rules, for reading.
   const TSpiel& Game() const { return game_; }
 
   TBitmap TruheBild;
@@ -83,6 +83,7 @@ class TSF : public QMainWindow, private SpielFenster {
   // The window operations the game uses.
   void SetCaption(const std::string& text) override;
   void SetStatusText0(const std::string& text) override;
+  void SetStatusText1(const std::string& text) override;
   TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                           int helpContext) override;
   void RepaintBoard() override;
@@ -97,9 +98,9 @@ class TSF : public QMainWindow, private SpielFenster {
   void ReadDecimalSeparator();
   void CommitData(QSessionManager& manager);
   QAction* LevelAction(LevelItem item) const;
-  void SetKoordinaten(const QString& text);
 
   TSpiel game_;
+  PointerPresence pointer_{this};
   QWidget* client_ = nullptr;
   QActionGroup* levelGroup_ = nullptr;
   std::array<QAction*, 6> levelActions_{};

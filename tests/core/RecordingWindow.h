@@ -2,6 +2,7 @@
 // message box at once.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct Operation {
   enum Kind {
     Caption,
     Status0,
+    Status1,
     Message,
     Repaint,
     BoardEnabled,
@@ -23,7 +25,7 @@ struct Operation {
     LevelChecked
   };
   Kind kind;
-  std::string text;          // Caption, Status0, Message
+  std::string text;          // Caption, Status0, Status1, Message
   TMsgDlgType dlgType{};     // Message
   TMsgDlgButtons buttons{};  // Message
   bool flag = false;         // the *Enabled and LevelChecked operations
@@ -46,18 +48,22 @@ class RecordingWindow : public SpielFenster {
     status0 = text;
     ops.push_back({Operation::Status0, text});
   }
+  void SetStatusText1(const std::string& text) override {
+    status1 = text;
+    ops.push_back({Operation::Status1, text});
+  }
   TModalResult MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                           int) override {
     Operation op{Operation::Message, text};
     op.dlgType = kind;
     op.buttons = buttons;
-    if (spiel) op.board = spiel->Feld;
+    if (spiel) op.board = spiel->Stand().Feld;
     ops.push_back(op);
     return answer;
   }
   void RepaintBoard() override {
     Operation op{Operation::Repaint, {}};
-    if (spiel) op.board = spiel->Feld;
+    if (spiel) op.board = spiel->Stand().Feld;
     ops.push_back(op);
   }
   void SetBoardEnabled(bool enabled) override {
@@ -82,9 +88,10 @@ class RecordingWindow : public SpielFenster {
     op.level = item;
     ops.push_back(op);
   }
-  // The board's own mapping: 31 pixels a cell, 0..309 on the board.
+  // The board's own mapping: 31 pixels a cell (the line after it included), 0..309 on the
+  // board; the first frame pixel on the right and at the bottom still maps to the last cell.
   void MouseToCell(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) override {
-    if (x < 0 || x > 309 || y < 0 || y > 309) {
+    if (x < 0 || x > Spalten * 31 - 1 || y < 0 || y > Zeilen * 31 - 1) {
       col = row = -1;
     } else {
       col = x / 31;
@@ -103,6 +110,7 @@ class RecordingWindow : public SpielFenster {
   // The current window state, as a player would see it.
   std::string caption = "Varudovadure";
   std::string status0 = " Entfernung";
+  std::string status1 = " Koordinaten";
   bool boardEnabled = true;
   bool versteckenEnabled = true;
   bool levelEnabled = true;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/Laufzeitfehler.h"
+#include "tests/core/BoardCensus.h"
 #include "tests/core/RecordingWindow.h"
 
 namespace varudov::test {
@@ -28,24 +29,45 @@ class ScriptedZufall : public Zufall {
   std::size_t next_ = 0;
 };
 
+// A seeded source that hands out queued draws first.
+class QueuedZufall : public Zufall {
+ public:
+  explicit QueuedZufall(std::uint32_t seed) : seeded_(seed) {}
+  void Randomize() override { seeded_.Randomize(); }
+  std::int32_t Random(std::int32_t range) override {
+    if (queued_.empty()) return seeded_.Random(range);
+    const std::int32_t draw = queued_.front();
+    queued_.erase(queued_.begin());
+    return draw;
+  }
+  void Queue(std::int32_t draw) { queued_.push_back(draw); }
+
+ private:
+  MtZufall seeded_;
+  std::vector<std::int32_t> queued_;
+};
+
 struct Cell {
   std::int32_t col, row;
 };
 
 class SpielTest : public ::testing::Test {
  protected:
-  explicit SpielTest(std::uint32_t seed = 1234) : spiel(fenster, std::make_unique<MtZufall>(seed)) {
+  explicit SpielTest(std::uint32_t seed = 1234)
+      : zufall(new QueuedZufall(seed)), spiel(fenster, std::unique_ptr<Zufall>(zufall)) {
     fenster.spiel = &spiel;
     spiel.Start();
   }
 
-  // Chooses a level, hides, then moves the chests to the given cells.
+  // Chooses a level and hides the four chests on the given cells.
   void NewGame(LevelItem level, const std::vector<Cell>& chests) {
+    ASSERT_EQ(chests.size(), 4u);
+    for (const Cell& c : chests) {
+      zufall->Queue(c.col);
+      zufall->Queue(c.row);
+    }
     spiel.LevelClick(level);
     spiel.VersteckenClick();
-    for (std::int32_t i = 0; i < 10; ++i)
-      for (std::int32_t j = 0; j < 10; ++j) spiel.Feld[i][j] = Leer;
-    for (const Cell& c : chests) spiel.Feld[c.col][c.row] = Versteckt;
     fenster.ops.clear();
   }
 
@@ -56,21 +78,25 @@ class SpielTest : public ::testing::Test {
   int Count(std::int32_t code) const {
     int n = 0;
     for (std::int32_t i = 0; i < 10; ++i)
-      for (std::int32_t j = 0; j < 10; ++j) n += spiel.Feld[i][j] == code;
+      for (std::int32_t j = 0; j < 10; ++j) n += Feld()[i][j] == code;
     return n;
   }
 
+  const SpielStand& Stand() const { return spiel.Stand(); }
+  const TFeld& Feld() const { return spiel.Stand().Feld; }
+
   RecordingWindow fenster;
+  QueuedZufall* zufall;  // owned by the game
   TSpiel spiel;
 };
 
 const std::vector<Cell> kChests{{2, 3}, {7, 1}, {0, 9}, {9, 0}};
 
 TEST_F(SpielTest, StartDisablesBoardAndHidingAndAllowsTenDigs) {
-  EXPECT_EQ(spiel.MaxVersuche, 10);
-  EXPECT_EQ(spiel.Versuche, 0);
-  EXPECT_EQ(spiel.Funde, 0);
-  EXPECT_FALSE(spiel.SpielVorbei);
+  EXPECT_EQ(spiel.Stand().MaxVersuche, 10);
+  EXPECT_EQ(spiel.Stand().Versuche, 0);
+  EXPECT_EQ(spiel.Stand().Funde, 0);
+  EXPECT_FALSE(spiel.Stand().SpielVorbei);
   EXPECT_EQ(Count(Leer), 100);
   EXPECT_FALSE(fenster.boardEnabled);
   EXPECT_FALSE(fenster.versteckenEnabled);
@@ -105,7 +131,7 @@ TEST_F(SpielTest, LevelClickSetsDigsTitleCheckMarkAndEnablesHiding) {
     SCOPED_TRACE(c.title);
     fenster.ops.clear();
     spiel.LevelClick(c.item);
-    EXPECT_EQ(spiel.MaxVersuche, c.digs);
+    EXPECT_EQ(spiel.Stand().MaxVersuche, c.digs);
     EXPECT_EQ(fenster.caption, c.title);
     for (std::size_t i = 0; i < 6; ++i)
       EXPECT_EQ(fenster.checked[i], i == static_cast<std::size_t>(c.item));
@@ -121,12 +147,12 @@ TEST_F(SpielTest, LevelClickSetsDigsTitleCheckMarkAndEnablesHiding) {
 TEST_F(SpielTest, LevelClickAfterAGameKeepsTheOldBoardAndTheEnd) {
   NewGame(Level6, kChests);
   for (std::int32_t r = 0; r < 5; ++r) Dig({5, r});
-  ASSERT_TRUE(spiel.SpielVorbei);
-  const TFeld before = spiel.Feld;
+  ASSERT_TRUE(spiel.Stand().SpielVorbei);
+  const TFeld before = spiel.Stand().Feld;
   spiel.LevelClick(Level2);
-  EXPECT_EQ(spiel.Feld, before);
-  EXPECT_TRUE(spiel.SpielVorbei);
-  EXPECT_EQ(spiel.Versuche, 5);
+  EXPECT_EQ(spiel.Stand().Feld, before);
+  EXPECT_TRUE(spiel.Stand().SpielVorbei);
+  EXPECT_EQ(spiel.Stand().Versuche, 5);
   fenster.ops.clear();
   Dig({1, 1});
   ASSERT_EQ(fenster.ops.size(), 1u);
@@ -140,10 +166,10 @@ TEST_F(SpielTest, HidingPlacesFourChestsAndStartsAGame) {
 
   EXPECT_EQ(Count(Versteckt), 4);
   EXPECT_EQ(Count(Leer), 96);
-  EXPECT_EQ(spiel.Versuche, 0);
-  EXPECT_EQ(spiel.Funde, 0);
-  EXPECT_FALSE(spiel.SpielVorbei);
-  EXPECT_EQ(spiel.MaxVersuche, 8);
+  EXPECT_EQ(spiel.Stand().Versuche, 0);
+  EXPECT_EQ(spiel.Stand().Funde, 0);
+  EXPECT_FALSE(spiel.Stand().SpielVorbei);
+  EXPECT_EQ(spiel.Stand().MaxVersuche, 8);
   EXPECT_EQ(fenster.caption, "Varudovadure");
   EXPECT_TRUE(fenster.boardEnabled);
   EXPECT_FALSE(fenster.levelEnabled);
@@ -166,8 +192,8 @@ TEST_F(SpielTest, HidingAgainClearsTheLastGame) {
   spiel.VersteckenClick();
   EXPECT_EQ(Count(Versteckt), 4);
   EXPECT_EQ(Count(Leer), 96);
-  EXPECT_EQ(spiel.MaxVersuche, 5) << "the last level carries over";
-  EXPECT_FALSE(spiel.SpielVorbei);
+  EXPECT_EQ(spiel.Stand().MaxVersuche, 5) << "the last level carries over";
+  EXPECT_FALSE(spiel.Stand().SpielVorbei);
 }
 
 TEST(SpielHiding, DrawsColumnThenRowAndDrawsAgainOnATakenCell) {
@@ -179,10 +205,10 @@ TEST(SpielHiding, DrawsColumnThenRowAndDrawsAgainOnATakenCell) {
   spiel.Start();
   spiel.LevelClick(Level1);
   spiel.VersteckenClick();
-  EXPECT_EQ(spiel.Feld[1][2], Versteckt);
-  EXPECT_EQ(spiel.Feld[3][4], Versteckt);
-  EXPECT_EQ(spiel.Feld[5][6], Versteckt);
-  EXPECT_EQ(spiel.Feld[7][8], Versteckt);
+  EXPECT_EQ(spiel.Stand().Feld[1][2], Versteckt);
+  EXPECT_EQ(spiel.Stand().Feld[3][4], Versteckt);
+  EXPECT_EQ(spiel.Stand().Feld[5][6], Versteckt);
+  EXPECT_EQ(spiel.Stand().Feld[7][8], Versteckt);
   EXPECT_EQ(source->Used(), 12u);
 }
 
@@ -200,7 +226,7 @@ TEST(SpielHiding, ChestsAreSpreadEvenlyOverTheBoard) {
     spiel.VersteckenClick();
     for (std::int32_t i = 0; i < 10; ++i)
       for (std::int32_t j = 0; j < 10; ++j)
-        hits[static_cast<std::size_t>(i * 10 + j)] += spiel.Feld[i][j] == Versteckt;
+        hits[static_cast<std::size_t>(i * 10 + j)] += spiel.Stand().Feld[i][j] == Versteckt;
   }
   // 800 expected per cell; the standard deviation is about 28, so 15 % is over 4 sigma.
   const double expected = kGames * 4 / 100.0;
@@ -210,38 +236,36 @@ TEST(SpielHiding, ChestsAreSpreadEvenlyOverTheBoard) {
 }
 
 TEST_F(SpielTest, TitleCountsTheDigsLeft) {
-  const struct {
-    std::int32_t left;
-    const char* title;
-  } cases[] = {
-      {10, "Varudovadure     10 Versuche"}, {9, "Varudovadure     9 Versuche"},
-      {8, "Varudovadure     8 Versuche"},   {7, "Varudovadure     7 Versuche"},
-      {6, "Varudovadure     6 Versuche"},   {5, "Varudovadure     5 Versuche"},
-      {4, "Varudovadure     4 Versuche"},   {3, "Varudovadure     3 Versuche"},
-      {2, "Varudovadure     2 Versuche"},   {1, "Varudovadure     1 Versuch"},
-      {0, "Varudovadure     0 Versuche"},
+  // Ten misses in a game of ten digs; the last one loses it.
+  const char* titles[] = {
+      "Varudovadure     9 Versuche", "Varudovadure     8 Versuche", "Varudovadure     7 Versuche",
+      "Varudovadure     6 Versuche", "Varudovadure     5 Versuche", "Varudovadure     4 Versuche",
+      "Varudovadure     3 Versuche", "Varudovadure     2 Versuche", "Varudovadure     1 Versuch",
+      "Varudovadure     0 Versuche",
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.title);
-    NewGame(Level1, kChests);
-    spiel.MaxVersuche = c.left + 1;  // one dig leaves c.left
-    Dig({5, 5});
+  NewGame(Level1, kChests);
+  std::int32_t row = 0;
+  for (const char* title : titles) {
+    SCOPED_TRACE(title);
+    fenster.ops.clear();
+    Dig({5, row++});
     const auto captions = fenster.OfKind(Operation::Caption);
-    ASSERT_FALSE(captions.empty());
-    EXPECT_EQ(captions.front().text, c.title);
+    ASSERT_EQ(captions.size(), 1u);
+    EXPECT_EQ(captions.front().text, title);
+    EXPECT_EQ(spiel.Titel(), title);
   }
 }
 
 TEST_F(SpielTest, DigTurnsEmptyIntoMoleAndChestIntoFind) {
   NewGame(Level1, kChests);
   Dig({5, 5});
-  EXPECT_EQ(spiel.Feld[5][5], Maulwurf);
-  EXPECT_EQ(spiel.Versuche, 1);
-  EXPECT_EQ(spiel.Funde, 0);
+  EXPECT_EQ(spiel.Stand().Feld[5][5], Maulwurf);
+  EXPECT_EQ(spiel.Stand().Versuche, 1);
+  EXPECT_EQ(spiel.Stand().Funde, 0);
   Dig({2, 3});
-  EXPECT_EQ(spiel.Feld[2][3], Fund);
-  EXPECT_EQ(spiel.Versuche, 2);
-  EXPECT_EQ(spiel.Funde, 1);
+  EXPECT_EQ(spiel.Stand().Feld[2][3], Fund);
+  EXPECT_EQ(spiel.Stand().Versuche, 2);
+  EXPECT_EQ(spiel.Stand().Funde, 1);
 
   // Repaint with the new cell, then the title, then the distance list.
   ASSERT_EQ(fenster.ops.size(), 6u);
@@ -256,12 +280,12 @@ TEST_F(SpielTest, PressOnADugCellCostsNothing) {
   Dig({5, 5});
   Dig({2, 3});
   fenster.ops.clear();
-  const TFeld before = spiel.Feld;
+  const TFeld before = spiel.Stand().Feld;
   Dig({5, 5});
   Dig({2, 3});
   EXPECT_TRUE(fenster.ops.empty());
-  EXPECT_EQ(spiel.Versuche, 2);
-  EXPECT_EQ(spiel.Feld, before);
+  EXPECT_EQ(spiel.Stand().Versuche, 2);
+  EXPECT_EQ(spiel.Stand().Feld, before);
 }
 
 TEST_F(SpielTest, OnlyAPlainLeftPressDigs) {
@@ -284,7 +308,7 @@ TEST_F(SpielTest, OnlyAPlainLeftPressDigs) {
     Dig({5, 5}, shift);
     Dig({2, 3}, shift);
     EXPECT_TRUE(fenster.ops.empty());
-    EXPECT_EQ(spiel.Versuche, 0);
+    EXPECT_EQ(spiel.Stand().Versuche, 0);
     EXPECT_EQ(Count(Leer), 96);
   }
 }
@@ -292,8 +316,8 @@ TEST_F(SpielTest, OnlyAPlainLeftPressDigs) {
 TEST_F(SpielTest, EveryPressAfterTheEndOnlySaysSo) {
   NewGame(Level6, kChests);
   for (std::int32_t r = 0; r < 5; ++r) Dig({5, r});
-  ASSERT_TRUE(spiel.SpielVorbei);
-  const TFeld before = spiel.Feld;
+  ASSERT_TRUE(spiel.Stand().SpielVorbei);
+  const TFeld before = spiel.Stand().Feld;
   const std::string caption = fenster.caption;
   const TShiftState presses[] = {ssLeft,           ssRight,         ssMiddle,
                                  ssLeft | ssShift, ssLeft | ssCtrl, ssRight | ssAlt,
@@ -309,15 +333,18 @@ TEST_F(SpielTest, EveryPressAfterTheEndOnlySaysSo) {
       EXPECT_EQ(fenster.ops[0].buttons, TMsgDlgButtons(mbOK));
     }
   }
-  EXPECT_EQ(spiel.Feld, before);
-  EXPECT_EQ(spiel.Versuche, 5);
+  EXPECT_EQ(spiel.Stand().Feld, before);
+  EXPECT_EQ(spiel.Stand().Versuche, 5);
   EXPECT_EQ(fenster.caption, caption);
 }
 
 TEST_F(SpielTest, DistanceListOfTheExample) {
   for (const char* separator : {",", "."}) {
     SCOPED_TRACE(separator);
-    NewGame(Level1, {{2, 3}, {7, 1}});
+    // Two of the four chests found first, so two stay hidden.
+    NewGame(Level1, {{2, 3}, {7, 1}, {0, 0}, {9, 9}});
+    Dig({0, 0});
+    Dig({9, 9});
     spiel.SetDecimalSeparator(separator);
     Dig({5, 5});
     const std::string s = separator;
@@ -355,12 +382,15 @@ TEST_F(SpielTest, DistanceListIsBareOnceNoChestIsHidden) {
 }
 
 TEST_F(SpielTest, LargestDistanceIsBetweenOppositeCorners) {
-  NewGame(Level1, {{9, 9}});
+  // Three chests found first, so one stays hidden.
+  const std::vector<Cell> found{{1, 1}, {2, 2}, {3, 3}};
   spiel.SetDecimalSeparator(",");
+  NewGame(Level1, {{9, 9}, found[0], found[1], found[2]});
+  for (Cell c : found) Dig(c);
   Dig({0, 0});
   EXPECT_EQ(fenster.status0, " Entfernungen: (12,73)  ");
-  NewGame(Level1, {{0, 5}});
-  spiel.SetDecimalSeparator(",");
+  NewGame(Level1, {{0, 5}, found[0], found[1], found[2]});
+  for (Cell c : found) Dig(c);
   Dig({5, 5});
   EXPECT_EQ(fenster.status0, " Entfernungen: (5,00)  ");
 }
@@ -388,7 +418,7 @@ TEST_F(SpielTest, WinOnTheLastAllowedDig) {
   EXPECT_TRUE(fenster.ops[5].flag);
   EXPECT_EQ(fenster.ops[6].kind, Operation::VersteckenEnabled);
   EXPECT_TRUE(fenster.ops[6].flag);
-  EXPECT_TRUE(spiel.SpielVorbei);
+  EXPECT_TRUE(spiel.Stand().SpielVorbei);
   EXPECT_TRUE(fenster.boardEnabled);
   EXPECT_EQ(Count(Fund), 4);
   EXPECT_EQ(Count(Maulwurf), 1);
@@ -430,55 +460,12 @@ TEST_F(SpielTest, LossShowsTheMessageThenRevealsTheChests) {
   EXPECT_EQ(fenster.caption, "Varudovadure     0 Versuche");
   EXPECT_EQ(Count(Fund), 4);
   EXPECT_EQ(Count(Versteckt), 0);
-  EXPECT_EQ(spiel.Funde, 1) << "shown chests do not count as found";
-  EXPECT_TRUE(spiel.SpielVorbei);
+  EXPECT_EQ(spiel.Stand().Funde, 1) << "shown chests do not count as found";
+  EXPECT_TRUE(spiel.Stand().SpielVorbei);
   EXPECT_EQ(fenster.status0.rfind(" Entfernungen: (", 0), 0u) << "the last list stays";
 
   // Hover over a shown chest after the loss: no chest is hidden any more.
   EXPECT_EQ(spiel.Entfernungen(7, 1), " Entfernungen: ");
-}
-
-// The rules that hold from hiding on; maxAtHide is the level's digs when the game began
-// (a level chosen after the end may lower MaxVersuche below the finished game's digs).
-void ExpectInvariants(const TSpiel& spiel, std::int32_t maxAtHide) {
-  int leer = 0, maulwurf = 0, versteckt = 0, fund = 0;
-  for (std::int32_t i = 0; i < 10; ++i) {
-    for (std::int32_t j = 0; j < 10; ++j) {
-      switch (spiel.Feld[i][j]) {
-        case Leer:
-          ++leer;
-          break;
-        case Maulwurf:
-          ++maulwurf;
-          break;
-        case Versteckt:
-          ++versteckt;
-          break;
-        case Fund:
-          ++fund;
-          break;
-        default:
-          ADD_FAILURE() << "cell " << i << "," << j << " holds " << spiel.Feld[i][j];
-      }
-    }
-  }
-  ASSERT_EQ(versteckt + fund, 4);
-  ASSERT_LE(spiel.Versuche, maxAtHide);
-  if (!spiel.SpielVorbei) {
-    ASSERT_EQ(spiel.MaxVersuche, maxAtHide);
-  }
-  ASSERT_LE(spiel.Funde, 4);
-  const bool lost = spiel.SpielVorbei && spiel.Funde < 4;
-  if (lost) {
-    ASSERT_EQ(versteckt, 0);
-    ASSERT_EQ(spiel.Versuche, maxAtHide);
-  } else {
-    ASSERT_EQ(spiel.Funde, fund);
-  }
-  ASSERT_EQ(spiel.Versuche, maulwurf + spiel.Funde);
-  if (!spiel.SpielVorbei) {
-    ASSERT_LT(spiel.Funde, 4);
-  }
 }
 
 TEST(SpielRandomPlay, InvariantsHoldAfterEveryOperation) {
@@ -491,7 +478,7 @@ TEST(SpielRandomPlay, InvariantsHoldAfterEveryOperation) {
   spiel.Start();
   spiel.LevelClick(Level1);
   spiel.VersteckenClick();
-  std::int32_t maxAtHide = spiel.MaxVersuche;
+  std::int32_t maxAtHide = spiel.Stand().MaxVersuche;
   int games = 1;
   for (int step = 0; step < 20000; ++step) {
     const int choice = std::uniform_int_distribution<int>(0, 19)(player);
@@ -499,7 +486,7 @@ TEST(SpielRandomPlay, InvariantsHoldAfterEveryOperation) {
       spiel.LevelClick(static_cast<LevelItem>(std::uniform_int_distribution<int>(0, 5)(player)));
     } else if (choice == 1 && fenster.versteckenEnabled) {
       spiel.VersteckenClick();
-      maxAtHide = spiel.MaxVersuche;
+      maxAtHide = spiel.Stand().MaxVersuche;
       ++games;
     } else if (fenster.boardEnabled) {
       const auto shift = std::uniform_int_distribution<int>(0, 3)(player) == 0
@@ -508,10 +495,13 @@ TEST(SpielRandomPlay, InvariantsHoldAfterEveryOperation) {
       spiel.SpielFeldMouseDown(shift, std::uniform_int_distribution<std::int32_t>(0, 308)(player),
                                std::uniform_int_distribution<std::int32_t>(0, 308)(player));
     }
-    ExpectInvariants(spiel, maxAtHide);
-    if (::testing::Test::HasFatalFailure()) FAIL() << "at step " << step;
+    ASSERT_EQ(BrokenRuleOfAGame(spiel.Stand(), maxAtHide), "") << "at step " << step;
+    // Between operations, a game with all four chests found is over.
+    if (!spiel.Stand().SpielVorbei) {
+      ASSERT_LT(spiel.Stand().Funde, Truhen) << "at step " << step;
+    }
     // While a game runs, neither the level menu nor hiding is open.
-    if (!spiel.SpielVorbei) {
+    if (!spiel.Stand().SpielVorbei) {
       ASSERT_FALSE(fenster.levelEnabled);
       ASSERT_FALSE(fenster.versteckenEnabled);
     }
@@ -522,7 +512,7 @@ TEST(SpielRandomPlay, InvariantsHoldAfterEveryOperation) {
 TEST_F(SpielTest, IndexOutsideTheBoardFailsWithItsText) {
   for (auto [col, row] : {std::pair{10, 0}, {0, 10}, {-1, 0}, {0, -1}, {INT_MIN, INT_MAX}}) {
     try {
-      (void)spiel.Feld[col][row];
+      (void)spiel.Stand().Feld[col][row];
       ADD_FAILURE() << "no error for " << col << "," << row;
     } catch (const ERangeError& e) {
       EXPECT_STREQ(e.what(), "Fehler bei Bereichsprüfung");
@@ -544,27 +534,188 @@ TEST(SpielErrors, DigOutsideTheBoardChangesNothing) {
   spiel.Start();
   spiel.LevelClick(Level1);
   spiel.VersteckenClick();
-  const TFeld before = spiel.Feld;
+  const TFeld before = spiel.Stand().Feld;
   fenster.ops.clear();
   EXPECT_THROW(spiel.SpielFeldMouseDown(ssLeft, 400, 400), ERangeError);
-  EXPECT_EQ(spiel.Versuche, 0);
-  EXPECT_EQ(spiel.Funde, 0);
-  EXPECT_EQ(spiel.Feld, before);
+  EXPECT_EQ(spiel.Stand().Versuche, 0);
+  EXPECT_EQ(spiel.Stand().Funde, 0);
+  EXPECT_EQ(spiel.Stand().Feld, before);
   EXPECT_TRUE(fenster.ops.empty());
 }
 
-TEST_F(SpielTest, CounterOverflowFailsWithItsText) {
-  NewGame(Level1, kChests);
-  spiel.Versuche = INT32_MAX;
+TEST(SpielErrors, CounterOverflowFailsWithItsText) {
+  // A game whose dig counter stands at its limit, which no play reaches.
+  SpielStand stand;
+  stand.Feld[2][3] = Versteckt;
+  stand.Versuche = INT32_MAX;
+  stand.MaxVersuche = 10;
+  RecordingWindow fenster;
+  TSpiel spiel(fenster, nullptr, stand);
   try {
-    Dig({5, 5});
+    spiel.SpielFeldMouseDown(ssLeft, Mitte(5), Mitte(5));
     FAIL() << "no overflow reported";
   } catch (const EIntOverflow& e) {
     EXPECT_STREQ(e.what(), "Integerüberlauf");
   }
-  EXPECT_EQ(spiel.Feld[5][5], Leer) << "the dig stopped before the cell changed";
+  EXPECT_EQ(spiel.Stand(), stand) << "the dig stopped before the cell changed";
 
   EXPECT_THROW(spiel.ZeigeEntfernungen(INT32_MIN, 0), EIntOverflow);
+}
+
+// The pointer readouts, on a game with a mole at (5,5), a found chest at (2,3), chests hidden
+// at (7,1), (0,9) and (9,0) and nothing at (4,4).
+class SpielReadoutTest : public SpielTest {
+ protected:
+  void SetUp() override {
+    NewGame(Level1, kChests);
+    Dig({5, 5});
+    Dig({2, 3});
+    fenster.ops.clear();
+  }
+  void Hover(std::int32_t x, std::int32_t y) { spiel.SpielFeldMouseMove(x, y); }
+};
+
+constexpr const char* kNoPanel0 = nullptr;  // panel 0 is not written
+
+TEST_F(SpielReadoutTest, HoverWritesTheCellAndOffTheBoardWarns) {
+  const struct {
+    const char* what;
+    std::int32_t x, y;
+    const char* panel0;
+    const char* panel1;
+    bool warns;
+  } cases[] = {
+      {"Leer", Mitte(4), Mitte(4), " Entfernungen:", " Koordinaten: (4,4)", false},
+      {"Versteckt", Mitte(7), Mitte(1), " Entfernungen:", " Koordinaten: (7,1)", false},
+      {"Maulwurf", Mitte(5), Mitte(5), " Entfernungen: (6.40)  (4.47)  (6.40)  ",
+       " Koordinaten: (5,5)", false},
+      {"Fund", Mitte(2), Mitte(3), " Entfernungen: (6.32)  (5.39)  (7.62)  ", " Koordinaten: (2,3)",
+       false},
+      {"column first", Mitte(7), Mitte(2), " Entfernungen:", " Koordinaten: (7,2)", false},
+      {"the line after a cell", 4 * 31 + 30, 5 * 31 + 30, " Entfernungen:", " Koordinaten: (4,5)",
+       false},
+      {"last pixel inside", 308, 308, " Entfernungen:", " Koordinaten: (9,9)", false},
+      {"first frame pixel right", 309, Mitte(1), " Entfernungen:", " Koordinaten: (9,1)", false},
+      {"first frame pixel bottom", Mitte(1), 309, " Entfernungen:", " Koordinaten: (1,9)", false},
+      {"first frame pixel left", -1, Mitte(1), kNoPanel0, " Koordinaten: ", true},
+      {"second frame pixel left", -2, Mitte(1), kNoPanel0, " Koordinaten: ", true},
+      {"first frame pixel top", Mitte(1), -1, kNoPanel0, " Koordinaten: ", true},
+      {"beyond the right frame pixel", 310, Mitte(1), kNoPanel0, " Koordinaten: ", true},
+      {"beyond the bottom frame pixel", Mitte(1), 310, kNoPanel0, " Koordinaten: ", true},
+      {"far left", -30, 100, kNoPanel0, " Koordinaten: ", true},
+      {"far right below", 400, 400, kNoPanel0, " Koordinaten: ", true},
+  };
+  const SpielStand before = spiel.Stand();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fenster.ops.clear();
+    Hover(c.x, c.y);
+    std::vector<Operation> expected;
+    if (c.panel0) expected.push_back({Operation::Status0, c.panel0});
+    expected.push_back({Operation::Status1, c.panel1});
+    if (c.warns) {
+      Operation message{Operation::Message, "Was willst Du außerhalb des Spielfeldes?!"};
+      message.dlgType = mtError;
+      message.buttons = mbRetry;
+      expected.push_back(message);
+    }
+    ASSERT_EQ(fenster.ops.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+      EXPECT_EQ(fenster.ops[i].kind, expected[i].kind) << i;
+      EXPECT_EQ(fenster.ops[i].text, expected[i].text) << i;
+      EXPECT_EQ(fenster.ops[i].dlgType, expected[i].dlgType) << i;
+      EXPECT_EQ(fenster.ops[i].buttons, expected[i].buttons) << i;
+    }
+  }
+  EXPECT_EQ(spiel.Stand(), before) << "the readout changes no game state";
+}
+
+TEST_F(SpielReadoutTest, HoverOverTheCellJustDugRepeatsTheDigsList) {
+  Dig({6, 6});
+  const std::string written = fenster.status0;
+  Hover(Mitte(4), Mitte(4));
+  EXPECT_EQ(fenster.status0, " Entfernungen:");
+  Hover(Mitte(6), Mitte(6));
+  EXPECT_EQ(fenster.status0, written);
+}
+
+TEST_F(SpielReadoutTest, AfterTheEndNoChestIsListed) {
+  for (std::int32_t row = 0; row < 8; ++row) Dig({4, row});  // ten digs in all: lost
+  ASSERT_TRUE(spiel.Stand().SpielVorbei);
+  ASSERT_EQ(Feld()[7][1], Fund);
+  for (Cell c : {Cell{7, 1}, Cell{2, 3}, Cell{4, 0}}) {
+    Hover(Mitte(c.col), Mitte(c.row));
+    EXPECT_EQ(fenster.status0, " Entfernungen: ");
+  }
+  Hover(Mitte(8), Mitte(8));
+  EXPECT_EQ(fenster.status0, " Entfernungen:");
+  EXPECT_EQ(fenster.status1, " Koordinaten: (8,8)");
+}
+
+TEST_F(SpielReadoutTest, MarginBlanksTheCoordinatesOnly) {
+  Hover(Mitte(3), Mitte(4));
+  fenster.ops.clear();
+  spiel.FormMouseMove();
+  ASSERT_EQ(fenster.ops.size(), 1u);
+  EXPECT_EQ(fenster.ops[0].kind, Operation::Status1);
+  EXPECT_EQ(fenster.ops[0].text, " Koordinaten: ");
+}
+
+TEST_F(SpielReadoutTest, TickBlanksTheCoordinatesWhenThePointerIsOutsideAndThenStopsAsking) {
+  int asked = 0;
+  bool inside = true;
+  const auto pointerInside = [&] {
+    ++asked;
+    return inside;
+  };
+  Hover(Mitte(3), Mitte(4));
+  fenster.ops.clear();
+  spiel.UhrTimer(pointerInside);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(fenster.ops.empty()) << "inside, the tick changes nothing";
+
+  inside = false;
+  spiel.UhrTimer(pointerInside);
+  EXPECT_EQ(asked, 2);
+  ASSERT_EQ(fenster.ops.size(), 1u);
+  EXPECT_EQ(fenster.ops[0].kind, Operation::Status1);
+  EXPECT_EQ(fenster.ops[0].text, " Koordinaten: ");
+
+  // Blank stays blank: the ticks need not ask, until a hover shows coordinates again.
+  spiel.UhrTimer(pointerInside);
+  spiel.FormMouseMove();
+  spiel.UhrTimer(pointerInside);
+  EXPECT_EQ(asked, 2);
+  Hover(Mitte(3), Mitte(4));
+  spiel.UhrTimer(pointerInside);
+  EXPECT_EQ(asked, 3);
+  EXPECT_EQ(fenster.status1, " Koordinaten: ");
+
+  // A drag off the board blanks them as well.
+  Hover(Mitte(3), Mitte(4));
+  Hover(-1, 0);
+  spiel.UhrTimer(pointerInside);
+  EXPECT_EQ(asked, 3);
+}
+
+TEST(SpielReadout, FirstTickAsksSinceTheStartTextIsNoBlank) {
+  RecordingWindow fenster;
+  TSpiel spiel(fenster);
+  spiel.Start();
+  fenster.ops.clear();
+  spiel.UhrTimer([] { return false; });
+  ASSERT_EQ(fenster.ops.size(), 1u);
+  EXPECT_EQ(fenster.status1, " Koordinaten: ");
+}
+
+TEST(SpielTitle, TheWindowStartsWithTheGamesTitle) {
+  RecordingWindow fenster;
+  TSpiel spiel(fenster);
+  EXPECT_EQ(spiel.Titel(), "Varudovadure");
+  spiel.Start();
+  spiel.LevelClick(Level3);
+  EXPECT_EQ(spiel.Titel(), "Varudovadure     8 Versuche");
+  EXPECT_EQ(spiel.Titel(), fenster.caption);
 }
 
 TEST(SpielBoardTest, ImSpielFeldIsTrueOnlyForColumnsAndRowsZeroToNine) {

@@ -68,13 +68,14 @@ class MainWindowFixture : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(source, workDir.filePath(name))) << name;
   }
 
-  // Creates and shows the window; a box that opens during its creation is answered with
-  // Enter and recorded.
+  // Creates and shows the window (a TSF, or a test's own kind of it); a box that opens during
+  // its creation is answered with Enter and recorded.
+  template <typename Window = TSF>
   void CreateWindow(std::uint32_t seed = 4711) {
     // The window opens centred: with the pointer there, the timer leaves the panels alone.
     QCursor::setPos(QGuiApplication::primaryScreen()->availableGeometry().center());
     AnswerBoxes(1);
-    sf = std::make_unique<TSF>(std::make_unique<MtZufall>(seed));
+    sf = std::make_unique<Window>(std::make_unique<MtZufall>(seed));
     answers.clear();
     sf->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sf.get()));
@@ -127,7 +128,7 @@ class MainWindowFixture : public ::testing::Test {
     std::vector<Cell> cells;
     for (int i = 0; i < 10; ++i)
       for (int j = 0; j < 10; ++j)
-        if (sf->Game().Feld[i][j] == code) cells.push_back({i, j});
+        if (sf->Game().Stand().Feld[i][j] == code) cells.push_back({i, j});
     return cells;
   }
 

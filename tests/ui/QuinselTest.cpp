@@ -6,7 +6,7 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
-#include <limits>
+#include <utility>
 
 #include "platform/Application.h"
 #include "tests/support/MainWindowFixture.h"
@@ -112,7 +112,7 @@ TEST_F(QuinselTest, WonGameWithTheMouse) {
   ASSERT_EQ(chests.size(), 4u);
   const Cell miss = CellsHolding(Leer).front();
   Click(miss);
-  EXPECT_EQ(sf->Game().Feld[miss.col][miss.row], Maulwurf);
+  EXPECT_EQ(sf->Game().Stand().Feld[miss.col][miss.row], Maulwurf);
   EXPECT_EQ(Title(), "Varudovadure     9 Versuche");
   EXPECT_EQ(Panel(0).toStdString(), sf->Game().Entfernungen(miss.col, miss.row));
   EXPECT_EQ(Panel(0).count('('), 4);
@@ -183,7 +183,7 @@ TEST_F(QuinselTest, LostGameRevealsTheChestsAfterTheMessage) {
     }
     EXPECT_TRUE(plainWhileOpen) << c.col << "," << c.row;
     EXPECT_TRUE(differsAfter) << c.col << "," << c.row;
-    EXPECT_EQ(sf->Game().Feld[c.col][c.row], Fund);
+    EXPECT_EQ(sf->Game().Stand().Feld[c.col][c.row], Fund);
   }
   EXPECT_TRUE(sf->Level->menuAction()->isEnabled());
   EXPECT_TRUE(sf->Verstecken->isEnabled());
@@ -197,12 +197,12 @@ TEST_F(QuinselTest, OnlyAPlainLeftClickDigs) {
   Click(cell, Qt::MiddleButton);
   Click(cell, Qt::LeftButton, Qt::ShiftModifier);
   Click(cell, Qt::LeftButton, Qt::ControlModifier);
-  EXPECT_EQ(sf->Game().Versuche, 0);
+  EXPECT_EQ(sf->Game().Stand().Versuche, 0);
   EXPECT_EQ(Title(), "Varudovadure");
 
   // A double click digs with its first press; its second press carries ssDouble.
   QTest::mouseDClick(sf->SpielFeld, Qt::LeftButton, {}, CellCentre(cell));
-  EXPECT_EQ(sf->Game().Versuche, 1);
+  EXPECT_EQ(sf->Game().Stand().Versuche, 1);
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -268,7 +268,7 @@ TEST_F(QuinselTest, FocusFrameMarksTheCurrentCellOnlyWithFocus) {
   }
   QTest::keyClick(sf->SpielFeld, Qt::Key_Return);
   QTest::keyClick(sf->SpielFeld, Qt::Key_Space);
-  EXPECT_EQ(sf->Game().Versuche, 1);
+  EXPECT_EQ(sf->Game().Stand().Versuche, 1);
 
   // No cell carries a mark before the first press, the current one does with the focus.
   const QRect cornerBefore = sf->SpielFeld->CellRect(9, 9).translated(2, 2);
@@ -308,7 +308,7 @@ TEST_F(QuinselTest, CloseAnsweredNoKeepsTheGame) {
   CreateWindow();
   ChooseLevelAndHide(sf->Level2);
   Click(CellsHolding(Leer).front());
-  const TFeld board = sf->Game().Feld;
+  const TFeld board = sf->Game().Stand().Feld;
   const QString title = Title();
 
   AnswerBoxes(1, Qt::Key_Escape);
@@ -321,8 +321,8 @@ TEST_F(QuinselTest, CloseAnsweredNoKeepsTheGame) {
     EXPECT_EQ(box.text, "Willst du das Programm beenden?");
   }
   EXPECT_TRUE(sf->isVisible());
-  EXPECT_EQ(sf->Game().Feld, board);
-  EXPECT_EQ(sf->Game().Versuche, 1);
+  EXPECT_EQ(sf->Game().Stand().Feld, board);
+  EXPECT_EQ(sf->Game().Stand().Versuche, 1);
   EXPECT_EQ(Title(), title);
 }
 
@@ -349,22 +349,37 @@ TEST_F(QuinselTest, DistancesUseTheSystemDecimalSeparator) {
   }
 }
 
+// A main window whose board maps the next press outside the cells, as no real press does.
+class MisreadingBoardWindow : public TSF {
+ public:
+  using TSF::TSF;
+  bool misreadNext = false;
+
+ private:
+  void MouseToCell(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) override {
+    SpielFeld->MouseToCell(x, y, col, row);
+    if (std::exchange(misreadNext, false)) col = Spalten;
+  }
+};
+
 TEST_F(QuinselTest, RunTimeCheckInADigGoesToTheErrorBoxAndPlayGoesOn) {
-  CreateWindow();
+  CreateWindow<MisreadingBoardWindow>();
+  auto& window = static_cast<MisreadingBoardWindow&>(*sf);
   ChooseLevelAndHide(sf->Level1);
-  sf->Game().Versuche = std::numeric_limits<std::int32_t>::max();
   const std::vector<Cell> empty = CellsHolding(Leer);
+  QTest::mouseMove(sf->SpielFeld, CellCentre(empty[0]));  // the hover maps the cell too
+  window.misreadNext = true;
   AnswerBoxes(1);
   Click(empty[0]);
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].caption, Application()->Title());
-  EXPECT_EQ(boxes[0].text, "Integerüberlauf.");
-  EXPECT_EQ(sf->Game().Feld[empty[0].col][empty[0].row], Leer) << "the dig stopped there";
+  EXPECT_EQ(boxes[0].text, "Fehler bei Bereichsprüfung.");
+  EXPECT_EQ(sf->Game().Stand().Feld[empty[0].col][empty[0].row], Leer) << "the dig stopped there";
+  EXPECT_EQ(sf->Game().Stand().Versuche, 0);
 
   ActivateMainWindow();
-  sf->Game().Versuche = 0;
   Click(empty[1]);
-  EXPECT_EQ(sf->Game().Versuche, 1);
+  EXPECT_EQ(sf->Game().Stand().Versuche, 1);
   EXPECT_EQ(Title(), "Varudovadure     9 Versuche");
 }
 
@@ -383,7 +398,7 @@ TEST_F(QuinselPictureErrorsTest, MissingTruheLeavesBothPicturesEmptyAndTheGamePl
   // Steps before the pictures were done.
   EXPECT_FALSE(sf->SpielFeld->isEnabled());
   EXPECT_FALSE(sf->Verstecken->isEnabled());
-  EXPECT_EQ(sf->Game().MaxVersuche, 10);
+  EXPECT_EQ(sf->Game().Stand().MaxVersuche, 10);
 
   ChooseLevelAndHide(sf->Level1);
   const Cell cell = CellsHolding(Leer).front();

@@ -15,6 +15,12 @@ class ReadoutTest : public MainWindowFixture {
   // Moves the pointer to a board position (cell-area pixels).
   void MoveTo(QPoint boardPos) { QTest::mouseMove(sf->SpielFeld, TStringGrid::ToWidget(boardPos)); }
   void MoveTo(Cell c) { QTest::mouseMove(sf->SpielFeld, CellCentre(c)); }
+  // Puts the platform's pointer at a screen position and delivers the window crossing this
+  // reports. Offscreen reports a crossing only from where it last put the pointer.
+  static void PlacePointer(QPoint screenPos) {
+    QCursor::setPos(screenPos);
+    QCoreApplication::processEvents();
+  }
 };
 
 TEST_F(ReadoutTest, HoverShowsColumnAndRowColumnFirst) {
@@ -47,7 +53,7 @@ TEST_F(ReadoutTest, HoverAfterTheGameListsNoChest) {
   const std::vector<Cell> misses = CellsHolding(Leer);
   AnswerBoxes(1);
   for (int i = 0; i < 5; ++i) Click(misses[static_cast<std::size_t>(i)]);
-  ASSERT_TRUE(sf->Game().SpielVorbei);
+  ASSERT_TRUE(sf->Game().Stand().SpielVorbei);
   ActivateMainWindow();
   MoveTo(CellsHolding(Fund).front());
   EXPECT_EQ(Panel(0), " Entfernungen: ");
@@ -66,7 +72,7 @@ TEST_F(ReadoutTest, LeftDragOutOfTheBoardWarnsOnce) {
   StartGame();
   const Cell start = CellsHolding(Leer).front();
   QTest::mousePress(sf->SpielFeld, Qt::LeftButton, {}, CellCentre(start));
-  EXPECT_EQ(sf->Game().Versuche, 1);
+  EXPECT_EQ(sf->Game().Stand().Versuche, 1);
   MoveTo(Cell{4, 4});
   EXPECT_EQ(Panel(1), " Koordinaten: (4,4)");
   EXPECT_EQ(sf->SpielFeld->CurrentCell(), QPoint(4, 4)) << "the current cell follows";
@@ -160,7 +166,8 @@ TEST_F(ReadoutTest, TimerBlanksTheCoordinatesOnlyOutsideTheOuterRectangle) {
   for (const auto& c : cases) {
     MoveTo(Cell{1, 1});
     ASSERT_EQ(Panel(1), " Koordinaten: (1,1)");
-    QCursor::setPos(c.pointer);
+    PlacePointer(sf->StatusBar->mapToGlobal(QPoint(100, 10)));
+    PlacePointer(c.pointer);
     if (QCursor::pos() != c.pointer) GTEST_SKIP() << "this platform cannot place the pointer";
     sf->UhrTimer();
     EXPECT_EQ(Panel(1), c.blanks ? " Koordinaten: " : " Koordinaten: (1,1)")

@@ -74,12 +74,12 @@ TEST_F(RepaintTest, DigRepaintsTheBoardFromTheCellsBeforeItReturns) {
 
   PaintCounter board(sf->SpielFeld);
   std::vector<std::int32_t> codesAtPaint;
-  board.onPaint = [&] { codesAtPaint.push_back(sf->Game().Feld[cell.col][cell.row]); };
+  board.onPaint = [&] { codesAtPaint.push_back(sf->Game().Stand().Feld[cell.col][cell.row]); };
   // The board's press handler, called directly: no event is processed until it returns.
   const QPoint centre(cell.col * 31 + 15, cell.row * 31 + 15);
   sf->SpielFeldMouseDown(Qt::LeftButton, ssLeft, centre.x(), centre.y());
 
-  ASSERT_EQ(sf->Game().Feld[cell.col][cell.row], Maulwurf);
+  ASSERT_EQ(sf->Game().Stand().Feld[cell.col][cell.row], Maulwurf);
   ASSERT_GE(board.count, 1) << "the dig returned before the board was repainted";
   EXPECT_EQ(codesAtPaint.back(), Maulwurf) << "the repaint came before the cell changed";
   const int paints = board.count;
@@ -87,7 +87,7 @@ TEST_F(RepaintTest, DigRepaintsTheBoardFromTheCellsBeforeItReturns) {
   EXPECT_EQ(board.count, paints) << "reading the screen painted";
   for (int i = 0; i < 10; ++i) {
     for (int j = 0; j < 10; ++j) {
-      const std::int32_t code = sf->Game().Feld[i][j];
+      const std::int32_t code = sf->Game().Stand().Feld[i][j];
       EXPECT_EQ(ShowsPicture(shown, {i, j}), code == Maulwurf || code == Fund)
           << "cell " << i << "," << j << " holds " << code;
     }

@@ -21,6 +21,7 @@
 #include <random>
 #include <string>
 
+#include "tests/core/BoardCensus.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace varudov::test {
@@ -67,10 +68,6 @@ long ResidentKb() {
   return -1;
 }
 
-QString LevelTitle(int digs) {
-  return QStringLiteral("Varudovadure     %1 Versuche").arg(digs);
-}
-
 // Drops the offscreen platform's note for every fixed-size box, which would fill the log of a
 // long run; every other message goes through.
 QtMessageHandler previousHandler = nullptr;
@@ -105,16 +102,6 @@ struct BoardSpot {
   QPoint boardPos;  // relative to the cell area
   bool inCells;     // inside the cell area, where presses count
   Cell cell;        // the cell under it when inCells
-};
-
-// The game state that one event may or may not change.
-struct GameState {
-  TFeld feld;
-  std::int32_t versuche;
-  std::int32_t funde;
-  std::int32_t maxVersuche;
-  bool spielVorbei;
-  friend bool operator==(const GameState&, const GameState&) = default;
 };
 
 class SoakTest : public MainWindowFixture {
@@ -207,68 +194,17 @@ class SoakTest : public MainWindowFixture {
 
   // --- The invariants ----------------------------------------------------------------------
 
-  QString ExpectedTitle() const {
-    const TSpiel& game = sf->Game();
-    if (!hidden_)
-      return levelChosen_ ? LevelTitle(game.MaxVersuche) : QStringLiteral("Varudovadure");
-    if (!game.SpielVorbei) {
-      if (game.Versuche == 0) return QStringLiteral("Varudovadure");
-      const int left = maxAtHiding_ - game.Versuche;
-      return QStringLiteral("Varudovadure     %1 Versuch%2").arg(left).arg(left == 1 ? "" : "e");
-    }
-    if (levelSinceEnd_) return LevelTitle(game.MaxVersuche);
-    return game.Funde == Truhen ? QStringLiteral("Varudovadure war erfolgreich!")
-                                : QStringLiteral("Varudovadure     0 Versuche");
-  }
-
   void CheckInvariants(const std::string& when) {
     const TSpiel& game = sf->Game();
     const auto fail = [&](const std::string& what) { Fail(what + " (" + when + ")"); };
-    int leer = 0, maulwurf = 0, versteckt = 0, fund = 0;
-    for (int i = 0; i < Spalten; ++i) {
-      for (int j = 0; j < Zeilen; ++j) {
-        switch (game.Feld[i][j]) {
-          case Leer:
-            ++leer;
-            break;
-          case Maulwurf:
-            ++maulwurf;
-            break;
-          case Versteckt:
-            ++versteckt;
-            break;
-          case Fund:
-            ++fund;
-            break;
-          default:
-            return fail("cell " + std::to_string(i) + "," + std::to_string(j) + " holds " +
-                        std::to_string(game.Feld[i][j]));
-        }
-      }
-    }
-    const auto counts = [&] {
-      return " (Versuche " + std::to_string(game.Versuche) + ", Funde " +
-             std::to_string(game.Funde) + ", Maulwurf " + std::to_string(maulwurf) + ", Fund " +
-             std::to_string(fund) + ", Versteckt " + std::to_string(versteckt) + ")";
-    };
-    if (!hidden_) {
-      if (leer != Spalten * Zeilen || game.Versuche != 0 || game.Funde != 0 || game.SpielVorbei)
-        return fail("the board changed before the first hiding" + counts());
-    } else {
-      if (versteckt + fund != Truhen) return fail("not four chests" + counts());
-      const bool lost = game.SpielVorbei && game.Funde < Truhen;
-      if (lost ? versteckt != 0 : game.Funde != fund)
-        return fail(lost ? "a chest stayed hidden after the loss"
-                         : "Funde is not the found chests" + counts());
-      if (game.Versuche != maulwurf + game.Funde) return fail("Versuche miscounted" + counts());
-      if (game.Versuche > maxAtHiding_)
-        return fail("more digs than the level allows" + counts() + ", allowed " +
-                    std::to_string(maxAtHiding_));
-    }
-    if (game.MaxVersuche != (levelChosen_ ? levelDigs_ : 10))
-      return fail("MaxVersuche " + std::to_string(game.MaxVersuche) + " changed on its own");
+    const std::string broken = hidden_ ? BrokenRuleOfAGame(game.Stand(), maxAtHiding_)
+                                       : BrokenRuleBeforeHiding(game.Stand());
+    if (!broken.empty()) return fail(broken);
+    if (game.Stand().MaxVersuche != (levelChosen_ ? levelDigs_ : 10))
+      return fail("MaxVersuche " + std::to_string(game.Stand().MaxVersuche) +
+                  " changed on its own");
 
-    const bool running = hidden_ && !game.SpielVorbei;
+    const bool running = hidden_ && !game.Stand().SpielVorbei;
     if (sf->Level->menuAction()->isEnabled() == running)
       return fail(running ? "the level menu is open during a game" : "the level menu is closed");
     if (sf->Verstecken->isEnabled() != (levelChosen_ && !running))
@@ -279,18 +215,16 @@ class SoakTest : public MainWindowFixture {
       if (item->isChecked() != (item == checkedLevel_))
         return fail("check mark on " + item->text().toStdString());
     }
-    if (Title() != ExpectedTitle())
-      return fail("title \"" + Title().toStdString() + "\", expected \"" +
-                  ExpectedTitle().toStdString() + "\"");
+    // The title rule itself is the game's; the window must show the title the game gave it.
+    if (Title().toStdString() != game.Titel())
+      return fail("title \"" + Title().toStdString() + "\", the game's \"" + game.Titel() + "\"");
     if (!kPanel0.match(Panel(0)).hasMatch()) return fail("panel 0: " + Panel(0).toStdString());
     if (!kPanel1.match(Panel(1)).hasMatch()) return fail("panel 1: " + Panel(1).toStdString());
     if (!sf->isVisible()) return fail("the main window closed");
   }
 
-  GameState State() const {
-    const TSpiel& game = sf->Game();
-    return {game.Feld, game.Versuche, game.Funde, game.MaxVersuche, game.SpielVorbei};
-  }
+  // The game state that one event may or may not change.
+  SpielStand State() const { return sf->Game().Stand(); }
 
   // --- Pointer targets ---------------------------------------------------------------------
 
@@ -369,10 +303,10 @@ class SoakTest : public MainWindowFixture {
 
   // After `presses` presses on `spot` of which only the first could dig (`digs`): what may
   // have changed, and which boxes came.
-  void CheckPresses(const GameState& before, const BoardSpot& spot, int presses, bool digs) {
-    const GameState after = State();
+  void CheckPresses(const SpielStand& before, const BoardSpot& spot, int presses, bool digs) {
+    const SpielStand after = State();
     const bool counts = hidden_ && spot.inCells;
-    if (!counts || before.spielVorbei) {
+    if (!counts || before.SpielVorbei) {
       Expect(after == before, "a press changed the game it could not reach");
       const int expected = counts ? presses : 0;
       Expect(static_cast<int>(shown_.size()) == expected,
@@ -381,23 +315,23 @@ class SoakTest : public MainWindowFixture {
       for (const Box& box : shown_) Expect(box.text == kAlreadyOver, "wrong box after the end");
       return;
     }
-    const std::int32_t code = before.feld[spot.cell.col][spot.cell.row];
+    const std::int32_t code = before.Feld[spot.cell.col][spot.cell.row];
     const bool dug = digs && (code == Leer || code == Versteckt);
-    Expect(after.versuche == before.versuche + (dug ? 1 : 0),
+    Expect(after.Versuche == before.Versuche + (dug ? 1 : 0),
            dug ? "a plain left press did not dig" : "a press dug that must not");
     for (int i = 0; i < Spalten; ++i) {
       for (int j = 0; j < Zeilen; ++j) {
-        const std::int32_t was = before.feld[i][j];
-        const std::int32_t now = after.feld[i][j];
+        const std::int32_t was = before.Feld[i][j];
+        const std::int32_t now = after.Feld[i][j];
         const bool pressed = i == spot.cell.col && j == spot.cell.row;
         const bool ok = now == was || (dug && pressed && now == (was == Leer ? Maulwurf : Fund)) ||
-                        (after.spielVorbei && was == Versteckt && now == Fund);
+                        (after.SpielVorbei && was == Versteckt && now == Fund);
         Expect(ok, "cell " + std::to_string(i) + "," + std::to_string(j) + " went from " +
                        std::to_string(was) + " to " + std::to_string(now));
       }
     }
     // The end of the game brings one box, and every later press of the same event another.
-    if (!after.spielVorbei) {
+    if (!after.SpielVorbei) {
       Expect(shown_.empty(), "a box during the game");
     } else {
       Expect(!shown_.empty() && (shown_[0].text == kLost || kWon.match(shown_[0].text).hasMatch()),
@@ -414,7 +348,7 @@ class SoakTest : public MainWindowFixture {
     const Qt::MouseButton button = RandomButton();
     const Qt::KeyboardModifiers modifiers = RandomModifiers();
     Note("click " + Describe(button, modifiers) + " at " + Describe(spot.boardPos));
-    const GameState before = State();
+    const SpielStand before = State();
     QTest::mouseClick(sf->SpielFeld, button, modifiers, Widget(spot.boardPos));
     CheckPresses(before, spot, 1, PlainLeft(button, modifiers));
   }
@@ -424,7 +358,7 @@ class SoakTest : public MainWindowFixture {
     const Qt::MouseButton button = RandomButton();
     const Qt::KeyboardModifiers modifiers = RandomModifiers();
     Note("double click " + Describe(button, modifiers) + " at " + Describe(spot.boardPos));
-    const GameState before = State();
+    const SpielStand before = State();
     QTest::mouseDClick(sf->SpielFeld, button, modifiers, Widget(spot.boardPos));
     CheckPresses(before, spot, 2, PlainLeft(button, modifiers));
   }
@@ -435,7 +369,7 @@ class SoakTest : public MainWindowFixture {
     const BoardSpot spot = RandomBoardSpot();
     const Qt::MouseButton held = Pick(kHeld);
     Note("chord " + Describe(held, {}) + " then left at " + Describe(spot.boardPos));
-    const GameState before = State();
+    const SpielStand before = State();
     const QPoint at = Widget(spot.boardPos);
     QTest::mousePress(sf->SpielFeld, held, {}, at);
     QTest::mousePress(sf->SpielFeld, Qt::LeftButton, {}, at);
@@ -454,7 +388,7 @@ class SoakTest : public MainWindowFixture {
     const QString expected =
         QStringLiteral(" Koordinaten: (%1,%2)").arg(spot.cell.col).arg(spot.cell.row);
     Expect(Panel(1) == expected, "hover shows " + Panel(1).toStdString());
-    const std::int32_t code = sf->Game().Feld[spot.cell.col][spot.cell.row];
+    const std::int32_t code = sf->Game().Stand().Feld[spot.cell.col][spot.cell.row];
     if (code == Leer || code == Versteckt) {
       Expect(Panel(0) == " Entfernungen:", "hover over an undug cell shows a list");
     } else {
@@ -466,7 +400,7 @@ class SoakTest : public MainWindowFixture {
   void Move() {
     const BoardSpot spot = RandomBoardSpot();
     Note("move to " + Describe(spot.boardPos));
-    const GameState before = State();
+    const SpielStand before = State();
     QTest::mouseMove(sf->SpielFeld, Widget(spot.boardPos));
     Expect(State() == before && shown_.empty(), "a move changed the game or brought a box");
     CheckHoverReadout(spot);
@@ -474,7 +408,7 @@ class SoakTest : public MainWindowFixture {
 
   // Over the green margin (which blanks the coordinates), the status bar or the menu bar.
   void MoveOffTheBoard() {
-    const GameState before = State();
+    const SpielStand before = State();
     switch (Uniform(0, 2)) {
       case 0: {
         // Not (0, 0): QTest takes a null point for the widget's centre.
@@ -506,7 +440,7 @@ class SoakTest : public MainWindowFixture {
     const BoardSpot start = RandomBoardSpot();
     const Qt::KeyboardModifiers modifiers = Chance(0.8) ? Qt::NoModifier : RandomModifiers();
     Note("drag " + Describe(button, modifiers) + " from " + Describe(start.boardPos));
-    const GameState before = State();
+    const SpielStand before = State();
     QTest::mousePress(sf->SpielFeld, button, modifiers, Widget(start.boardPos));
     CheckPresses(before, start, 1, PlainLeft(button, modifiers));
     const bool dragging = button == Qt::LeftButton && hidden_ && start.inCells && shown_.empty();
@@ -518,7 +452,7 @@ class SoakTest : public MainWindowFixture {
       QTest::mouseMove(sf->SpielFeld, Widget(spot.boardPos));
       if (dragging) CheckHoverReadout(spot);
     }
-    const GameState held = State();
+    const SpielStand held = State();
     if (Chance(0.7)) {
       const QPoint out = RandomOutsideBoard();
       Note("  out to " + Describe(out));
@@ -534,7 +468,7 @@ class SoakTest : public MainWindowFixture {
   }
 
   void ChooseLevel() {
-    const GameState before = State();
+    const SpielStand before = State();
     if (!sf->Level->menuAction()->isEnabled()) {
       Note("level menu closed");  // the player cannot open it
       return;
@@ -544,18 +478,17 @@ class SoakTest : public MainWindowFixture {
     Note("level " + std::to_string(index + 1));
     item->trigger();
     levelChosen_ = true;
-    levelSinceEnd_ = true;
     levelDigs_ = Levels[static_cast<std::size_t>(index)].maxVersuche;
     checkedLevel_ = item;
-    GameState expected = before;
-    expected.maxVersuche = levelDigs_;
+    SpielStand expected = before;
+    expected.MaxVersuche = levelDigs_;
     Expect(State() == expected && shown_.empty(), "choosing a level changed the game");
   }
 
   void Hide() {
     const bool enabled = sf->Verstecken->isEnabled();
     Note(enabled ? "hide" : "hide (disabled)");
-    const GameState before = State();
+    const SpielStand before = State();
     sf->Verstecken->trigger();
     if (!enabled) {
       Expect(State() == before, "a disabled Verstecken hid the chests");
@@ -563,15 +496,14 @@ class SoakTest : public MainWindowFixture {
     }
     hidden_ = true;
     ++games_;
-    levelSinceEnd_ = false;
-    maxAtHiding_ = sf->Game().MaxVersuche;
-    Expect(sf->Game().Versuche == 0 && sf->Game().Funde == 0 && !sf->Game().SpielVorbei &&
-               CellsHolding(Versteckt).size() == 4u,
+    maxAtHiding_ = sf->Game().Stand().MaxVersuche;
+    Expect(sf->Game().Stand().Versuche == 0 && sf->Game().Stand().Funde == 0 &&
+               !sf->Game().Stand().SpielVorbei && CellsHolding(Versteckt).size() == 4u,
            "hiding did not start a fresh game");
   }
 
   void RequestClose() {
-    const GameState before = State();
+    const SpielStand before = State();
     const bool byMenu = Chance(0.5);
     Note(byMenu ? "Beenden" : "close request");
     if (byMenu) {
@@ -596,9 +528,12 @@ class SoakTest : public MainWindowFixture {
   void Tick() {
     const bool outside = Chance(0.5);
     Note(outside ? "timer tick, pointer outside" : "timer tick");
-    const GameState before = State();
+    const SpielStand before = State();
     const QString coordinates = Panel(1);
-    if (outside) QCursor::setPos(sf->frameGeometry().bottomRight() + QPoint(2, 2));
+    if (outside) {
+      QCursor::setPos(sf->frameGeometry().bottomRight() + QPoint(2, 2));
+      QCoreApplication::processEvents();  // the crossing of the window's edge that this reports
+    }
     sf->UhrTimer();
     Expect(Panel(1) == (outside ? QStringLiteral(" Koordinaten: ") : coordinates),
            "the tick left panel 1 at " + Panel(1).toStdString());
@@ -613,7 +548,7 @@ class SoakTest : public MainWindowFixture {
     const Qt::Key key = Pick(kKeys);
     const Qt::KeyboardModifiers modifiers = Chance(0.2) ? Qt::ControlModifier : Qt::NoModifier;
     Note("key " + QKeySequence(key | modifiers).toString().toStdString());
-    const GameState before = State();
+    const SpielStand before = State();
     TypeKey(sf.get(), key, modifiers);
     Expect(State() == before && shown_.empty(), "a key changed the game or brought a box");
     if (const auto current = sf->SpielFeld->CurrentCell()) {
@@ -699,8 +634,7 @@ class SoakTest : public MainWindowFixture {
   bool levelChosen_ = false;  // any level, ever
   int levelDigs_ = 10;        // the digs of the last level chosen
   QAction* checkedLevel_ = nullptr;
-  bool hidden_ = false;         // the first hiding happened
-  bool levelSinceEnd_ = false;  // a level was chosen since the last hiding
+  bool hidden_ = false;  // the first hiding happened
   int maxAtHiding_ = 0;
 };
 

@@ -1,0 +1,42 @@
+#include "platform/PointerPresence.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QEvent>
+#include <QWidget>
+
+namespace varudov {
+
+PointerPresence::PointerPresence(QWidget* window, PositionSource position, QString platform)
+    : window_(window),
+      position_(position ? std::move(position) : PositionSource([] { return QCursor::pos(); })),
+      positionMeaningful_((platform.isEmpty() ? QGuiApplication::platformName() : platform) !=
+                          QLatin1String("wayland")) {
+  window_->installEventFilter(this);
+}
+
+bool PointerPresence::InFrame(QPoint pointer, QRect frame) {
+  return frame.x() <= pointer.x() && pointer.x() <= frame.x() + frame.width() &&
+         frame.y() <= pointer.y() && pointer.y() <= frame.y() + frame.height();
+}
+
+bool PointerPresence::PointerGrabbed() {
+  return QGuiApplication::mouseButtons() != Qt::NoButton || QApplication::activePopupWidget() ||
+         QApplication::activeModalWidget();
+}
+
+bool PointerPresence::Inside() const {
+  if (!positionMeaningful_) return crossing_ == Crossing::Entered;
+  if (crossing_ == Crossing::Entered && !PointerGrabbed()) return true;
+  return InFrame(position_(), window_->frameGeometry());
+}
+
+bool PointerPresence::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == window_) {
+    if (event->type() == QEvent::Enter) crossing_ = Crossing::Entered;
+    if (event->type() == QEvent::Leave) crossing_ = Crossing::Left;
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace varudov

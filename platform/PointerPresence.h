@@ -1,0 +1,48 @@
+// Whether the pointer is over a top-level window, its decoration included, asking the display
+// as little as possible. The window's Enter and Leave events say so for free. Only where they
+// cannot (before the first crossing, or while a held button, an open menu or a modal box grabs
+// the pointer and the window hears of no crossing) is the pointer's global position read and
+// compared with the window's frame. Where a global position means nothing (Wayland), the last
+// crossing alone decides.
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QString>
+#include <functional>
+
+class QWidget;
+
+namespace varudov {
+
+class PointerPresence : public QObject {
+ public:
+  using PositionSource = std::function<QPoint()>;
+
+  // Watches `window`'s crossings. The position comes from QCursor::pos() and the platform's
+  // name from the application unless given (tests give both).
+  explicit PointerPresence(QWidget* window, PositionSource position = {}, QString platform = {});
+
+  // Whether the pointer is inside the window's frame rectangle.
+  bool Inside() const;
+
+  // The frame rule: inside when left <= x <= left + width and top <= y <= top + height, so the
+  // pixel column just right of the frame and the row just below it still count as inside.
+  static bool InFrame(QPoint pointer, QRect frame);
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  enum class Crossing { Unknown, Entered, Left };
+
+  static bool PointerGrabbed();
+
+  QWidget* window_;
+  PositionSource position_;
+  bool positionMeaningful_;
+  Crossing crossing_ = Crossing::Unknown;
+};
+
+}  // namespace varudov

@@ -1,0 +1,153 @@
+// Where the pointer is relative to a window: known from the window's crossings without asking
+// the display, from the global position only where the crossings cannot tell, and from the
+// crossings alone where a global position means nothing.
+#include "platform/PointerPresence.h"
+
+#include <gtest/gtest.h>
+
+#include <QDialog>
+#include <QEnterEvent>
+
+#include "tests/support/WidgetTestSupport.h"
+
+namespace varudov {
+namespace {
+
+const QRect kFrame(100, 50, 200, 150);
+
+class PointerPresenceTest : public ::testing::Test {
+ protected:
+  void SetUp() override { window_.setGeometry(kFrame); }
+
+  // A presence whose position source counts its reads and answers `pointer_`.
+  std::unique_ptr<PointerPresence> Make(const QString& platform = QStringLiteral("xcb")) {
+    return std::make_unique<PointerPresence>(
+        &window_,
+        [this] {
+          ++reads_;
+          return pointer_;
+        },
+        platform);
+  }
+
+  void Enter() {
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), kFrame.topLeft() + QPointF(5, 5));
+    QCoreApplication::sendEvent(&window_, &enter);
+  }
+  void Leave() {
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&window_, &leave);
+  }
+
+  QWidget window_;
+  QPoint pointer_;
+  int reads_ = 0;
+};
+
+TEST_F(PointerPresenceTest, WhileThePointerIsInsideNoPositionIsRead) {
+  const auto presence = Make();
+  Enter();
+  pointer_ = QPoint(0, 0);  // would count as outside if it were read
+  for (int tick = 0; tick < 5; ++tick) EXPECT_TRUE(presence->Inside());
+  EXPECT_EQ(reads_, 0);
+}
+
+TEST_F(PointerPresenceTest, AfterLeavingTheFrameRuleDecidesWithInclusiveBounds) {
+  const int left = kFrame.x(), top = kFrame.y(), width = kFrame.width(), height = kFrame.height();
+  const struct {
+    QPoint pointer;
+    bool inside;
+  } cases[] = {
+      {{left, top}, true},
+      {{left + width, top + height}, true},  // one pixel beyond the frame still counts
+      {{left + width, top + 10}, true},
+      {{left + 10, top + height}, true},
+      {{left + width + 1, top + 10}, false},
+      {{left + 10, top + height + 1}, false},
+      {{left - 1, top + 10}, false},
+      {{left + 10, top - 1}, false},
+  };
+  const auto presence = Make();
+  Enter();
+  Leave();
+  int expectedReads = 0;
+  for (const auto& c : cases) {
+    pointer_ = c.pointer;
+    EXPECT_EQ(presence->Inside(), c.inside) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_EQ(reads_, ++expectedReads) << "after leaving, every question reads the position";
+  }
+  Enter();
+  EXPECT_TRUE(presence->Inside());
+  EXPECT_EQ(reads_, expectedReads) << "entering again stops the reads";
+}
+
+TEST_F(PointerPresenceTest, BeforeTheFirstCrossingThePositionDecides) {
+  const auto presence = Make();
+  pointer_ = kFrame.bottomRight() + QPoint(5, 5);
+  EXPECT_FALSE(presence->Inside());
+  pointer_ = kFrame.center();
+  EXPECT_TRUE(presence->Inside());
+  EXPECT_EQ(reads_, 2);
+}
+
+TEST_F(PointerPresenceTest, AModalBoxHoldsBackTheCrossingsSoThePositionDecides) {
+  const auto presence = Make();
+  Enter();
+  QDialog box;
+  box.setModal(true);
+  box.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &box);
+  pointer_ = kFrame.bottomRight() + QPoint(5, 5);
+  EXPECT_FALSE(presence->Inside());
+  EXPECT_EQ(reads_, 1);
+  box.hide();
+  EXPECT_TRUE(presence->Inside());
+  EXPECT_EQ(reads_, 1);
+}
+
+TEST_F(PointerPresenceTest, AHeldButtonHoldsBackTheCrossingsSoThePositionDecides) {
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  const auto presence = Make();
+  Enter();
+  pointer_ = window_.frameGeometry().bottomRight() + QPoint(5, 5);
+  QTest::mousePress(&window_, Qt::RightButton, {}, QPoint(5, 5));
+  ASSERT_NE(QGuiApplication::mouseButtons(), Qt::NoButton);
+  EXPECT_FALSE(presence->Inside());
+  EXPECT_EQ(reads_, 1);
+  QTest::mouseRelease(&window_, Qt::RightButton, {}, QPoint(5, 5));
+  Enter();
+  EXPECT_TRUE(presence->Inside());
+  EXPECT_EQ(reads_, 1);
+}
+
+TEST_F(PointerPresenceTest, OnWaylandTheCrossingsAloneDecide) {
+  const auto presence = Make(QStringLiteral("wayland"));
+  pointer_ = kFrame.center();  // meaningless there: never read
+  EXPECT_FALSE(presence->Inside()) << "no crossing yet: not known to be inside";
+  Enter();
+  EXPECT_TRUE(presence->Inside());
+  Leave();
+  EXPECT_FALSE(presence->Inside());
+  QDialog box;
+  box.setModal(true);
+  box.show();
+  Enter();
+  EXPECT_TRUE(presence->Inside());
+  EXPECT_EQ(reads_, 0);
+}
+
+TEST(PointerPresenceDefaults, ReadsTheCursorAndTheApplicationsPlatform) {
+  QWidget window;
+  window.setGeometry(kFrame);
+  const PointerPresence presence(&window);
+  QCursor::setPos(kFrame.bottomRight() + QPoint(20, 20));
+  if (QCursor::pos() != kFrame.bottomRight() + QPoint(20, 20))
+    GTEST_SKIP() << "this platform cannot place the pointer";
+  EXPECT_FALSE(presence.Inside());
+  QCursor::setPos(kFrame.center());
+  EXPECT_TRUE(presence.Inside());
+}
+
+}  // namespace
+}  // namespace varudov
