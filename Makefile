@@ -1,4 +1,5 @@
-# The two commands: `make run` and `make test`. Both install what is missing first.
+# The two commands: `make run` (the game) and `make test` (everything, then the tests). Both
+# install what is missing first.
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
@@ -20,9 +21,11 @@ build: configure
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# The game reads Truhe.bmp and Maulwurf.bmp from its working directory; the build puts copies
-# next to the program.
-run: build
+# Only the program and its pictures, so that a fresh clone starts the game soonest. The game
+# reads Truhe.bmp and Maulwurf.bmp from its working directory; the build puts copies next to
+# the program.
+run: configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target VarudovAdure
 	@cd $(BUILD_DIR)/app && ./VarudovAdure
 
 clean:

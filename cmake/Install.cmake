@@ -1,31 +1,65 @@
-# Installing the game like a desktop application: the program, its two picture files, the
-# desktop entry that starts it in the pictures' folder, the icons, the AppStream metainfo and
-# the manual page; then the Debian package built from the same rules.
-include(GNUInstallDirs)
-
-set(VARUDOV_PICTURE_SUBDIR "varudovadure")
+# Installing the game the way Debian installs games: the program and its command `varudovadure`
+# in games/, the two picture files in share/games/varudovadure, the desktop entry that starts
+# the game there, the icons, the AppStream metainfo, the manual page under both names, the
+# changelog and the copyright; then the Debian package built from the same rules.
+set(VARUDOV_INSTALL_GAMESDIR "games"
+    CACHE STRING "Folder of the program and its command, below the prefix")
+set(VARUDOV_INSTALL_PICTUREDIR "${CMAKE_INSTALL_DATADIR}/games/varudovadure"
+    CACHE STRING "Folder of the picture files Truhe.bmp and Maulwurf.bmp, below the prefix")
+set(VARUDOV_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/varudovadure")
+set(VARUDOV_MAINTAINER "Varudovadure-Team <team@varudovadure.example>")
 set(_varudov_desktop_dir "${PROJECT_SOURCE_DIR}/resources/desktop")
+set(_varudov_staged "${CMAKE_CURRENT_BINARY_DIR}/installed")
 
 # The program links only system libraries: no search path of its own in the installed copy.
 set_target_properties(VarudovAdure PROPERTIES INSTALL_RPATH "")
-install(TARGETS VarudovAdure RUNTIME DESTINATION "${CMAKE_INSTALL_BINDIR}")
-
-# The game reads Truhe.bmp and Maulwurf.bmp from its working directory.
-install(FILES ${VARUDOV_PICTURE_FILES}
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/${VARUDOV_PICTURE_SUBDIR}")
-
-# The desktop entry names the installed pictures' folder as the working directory (Path=). It
-# is written when installing, with the prefix of that installation: `cmake --install --prefix`
-# and the package's /usr both get the folder they really install to.
+install(TARGETS VarudovAdure RUNTIME DESTINATION "${VARUDOV_INSTALL_GAMESDIR}")
+# A stripped installation (`cmake --install --strip`, the package) also drops the compiler's
+# version notes, as Debian's own stripping does.
+if(IS_ABSOLUTE "${VARUDOV_INSTALL_GAMESDIR}")
+  set(_installed_games_dir "${VARUDOV_INSTALL_GAMESDIR}")
+else()
+  set(_installed_games_dir "\${CMAKE_INSTALL_PREFIX}/${VARUDOV_INSTALL_GAMESDIR}")
+endif()
 install(CODE "
-  set(VARUDOV_DESKTOP_TEMPLATE \"${_varudov_desktop_dir}/${VARUDOV_APP_ID}.desktop\")
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}${_installed_games_dir}/$<TARGET_FILE_NAME:VarudovAdure>\"
+      COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+")
+
+# The command finds the pictures from its own place, so the installed tree can be moved or
+# unpacked anywhere; an absolute picture folder is named as it is.
+if(IS_ABSOLUTE "${VARUDOV_INSTALL_PICTUREDIR}")
+  set(VARUDOV_PICTURES_FROM_COMMAND "${VARUDOV_INSTALL_PICTUREDIR}")
+else()
+  file(RELATIVE_PATH _pictures_from_games "/prefix/${VARUDOV_INSTALL_GAMESDIR}"
+       "/prefix/${VARUDOV_INSTALL_PICTUREDIR}")
+  set(VARUDOV_PICTURES_FROM_COMMAND "$here/${_pictures_from_games}")
+endif()
+configure_file("${PROJECT_SOURCE_DIR}/app/varudovadure.in" "${_varudov_staged}/varudovadure"
+               @ONLY)
+install(PROGRAMS "${_varudov_staged}/varudovadure" DESTINATION "${VARUDOV_INSTALL_GAMESDIR}")
+
+install(FILES ${VARUDOV_PICTURE_FILES} DESTINATION "${VARUDOV_INSTALL_PICTUREDIR}")
+
+# The desktop entry names the command and the pictures' folder by their absolute paths. It is
+# written when installing, with the prefix of that installation: `cmake --install --prefix`
+# and the package's /usr both get the folders they really install to.
+install(CODE "
+  set(VARUDOV_DESKTOP_TEMPLATE \"${_varudov_desktop_dir}/${VARUDOV_APP_ID}.desktop.in\")
   set(VARUDOV_DESKTOP_WORK_DIR \"${CMAKE_CURRENT_BINARY_DIR}/desktop-entry\")
+  set(VARUDOV_APP_ID \"${VARUDOV_APP_ID}\")
   set(VARUDOV_DATADIR \"${CMAKE_INSTALL_DATADIR}\")
-  set(VARUDOV_PICTURE_SUBDIR \"${VARUDOV_PICTURE_SUBDIR}\")
+  set(VARUDOV_INSTALL_GAMESDIR \"${VARUDOV_INSTALL_GAMESDIR}\")
+  set(VARUDOV_INSTALL_PICTUREDIR \"${VARUDOV_INSTALL_PICTUREDIR}\")
   include(\"${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake\")
 ")
 
-install(FILES "${_varudov_desktop_dir}/${VARUDOV_APP_ID}.metainfo.xml"
+configure_file("${_varudov_desktop_dir}/${VARUDOV_APP_ID}.metainfo.xml.in"
+               "${_varudov_staged}/${VARUDOV_APP_ID}.metainfo.xml" @ONLY)
+install(FILES "${_varudov_staged}/${VARUDOV_APP_ID}.metainfo.xml"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 
 foreach(size IN ITEMS 16 32 48 64 128)
@@ -33,22 +67,50 @@ foreach(size IN ITEMS 16 32 48 64 128)
           DESTINATION "${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps")
 endforeach()
 
-# The manual page, compressed as Debian wants it (-n: no name or time stamp in the archive).
+# The manual page and the changelog, compressed as Debian wants them (-n: no name or time
+# stamp in the archive). The page describes both names; varudovadure(6) links to it.
 find_program(VARUDOV_GZIP gzip REQUIRED)
-set(_varudov_man_page "${CMAKE_CURRENT_BINARY_DIR}/man/VarudovAdure.6")
-add_custom_command(
-  OUTPUT "${_varudov_man_page}.gz"
-  COMMAND "${CMAKE_COMMAND}" -E copy "${PROJECT_SOURCE_DIR}/resources/man/VarudovAdure.6"
-          "${_varudov_man_page}"
-  COMMAND "${VARUDOV_GZIP}" -9nf "${_varudov_man_page}"
-  DEPENDS "${PROJECT_SOURCE_DIR}/resources/man/VarudovAdure.6"
-  COMMENT "Compressing the manual page"
-  VERBATIM)
-add_custom_target(varudov_man_page ALL DEPENDS "${_varudov_man_page}.gz")
-install(FILES "${_varudov_man_page}.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+function(varudov_compressed template output)
+  configure_file("${template}" "${output}" @ONLY)
+  add_custom_command(
+    OUTPUT "${output}.gz"
+    COMMAND "${VARUDOV_GZIP}" -9nkf "${output}"
+    DEPENDS "${output}"
+    VERBATIM)
+endfunction()
+
+# The changelog's date in the form Debian wants: "Wed, 16 Dec 2026 12:00:00 +0000", from the
+# release day (weekday by Zeller's congruence; CMake's own date functions know only today).
+string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _day "${VARUDOV_RELEASE_DATE}")
+math(EXPR _year "${CMAKE_MATCH_1}")
+math(EXPR _month "${CMAKE_MATCH_2}")
+math(EXPR _mday "${CMAKE_MATCH_3}")
+set(_zy ${_year})
+set(_zm ${_month})
+if(_zm LESS 3)
+  math(EXPR _zm "${_zm} + 12")
+  math(EXPR _zy "${_zy} - 1")
+endif()
+math(EXPR _weekday "(${_mday} + (13 * (${_zm} + 1)) / 5 + ${_zy} + ${_zy} / 4 - ${_zy} / 100 + ${_zy} / 400) % 7")
+set(_weekday_names Sat Sun Mon Tue Wed Thu Fri)
+list(GET _weekday_names ${_weekday} _weekday_name)
+math(EXPR _month_index "${_month} - 1")
+set(_month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(GET _month_names ${_month_index} _month_name)
+set(VARUDOV_CHANGELOG_DATE "${_weekday_name}, ${_mday} ${_month_name} ${_year} 12:00:00 +0000")
+
+set(_varudov_man_page "${_varudov_staged}/man/VarudovAdure.6")
+varudov_compressed("${PROJECT_SOURCE_DIR}/resources/man/VarudovAdure.6.in" "${_varudov_man_page}")
+file(CREATE_LINK "VarudovAdure.6.gz" "${_varudov_staged}/man/varudovadure.6.gz" SYMBOLIC)
+set(_varudov_changelog "${_varudov_staged}/doc/changelog")
+varudov_compressed("${PROJECT_SOURCE_DIR}/resources/package/changelog.in" "${_varudov_changelog}")
+add_custom_target(varudov_compressed_docs ALL
+                  DEPENDS "${_varudov_man_page}.gz" "${_varudov_changelog}.gz")
+
+install(FILES "${_varudov_man_page}.gz" "${_varudov_staged}/man/varudovadure.6.gz"
+        DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+install(FILES "${_varudov_changelog}.gz" DESTINATION "${VARUDOV_DOCDIR}")
+# The licence, where Debian looks for a package's copyright.
+install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION "${VARUDOV_DOCDIR}" RENAME copyright)
 
 include("${CMAKE_CURRENT_LIST_DIR}/Package.cmake")
-
-# The licence, where Debian looks for a package's copyright.
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE"
-        DESTINATION "${CMAKE_INSTALL_DATADIR}/doc/varudovadure" RENAME copyright)

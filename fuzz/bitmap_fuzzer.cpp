@@ -22,18 +22,19 @@ extern "C" const char* __asan_default_options() {
 
 namespace {
 
-// Pixel data of 4 bits per pixel decodes to indices 0..15; index 0xbe is fill memory.
-void CheckFourBitIndices(const QByteArray& bytes, const QImage& image) {
+// Pixel data of 2 or 4 bits per pixel decodes to indices below 4 or 16; index 0xbe is fill memory.
+void CheckSmallIndices(const QByteArray& bytes, const QImage& image) {
   if (bytes.size() < 30) return;
   const quint32 infoSize = qFromLittleEndian<quint32>(bytes.constData() + 14);
   const quint16 bitCount =
       qFromLittleEndian<quint16>(bytes.constData() + (infoSize == 12 ? 24 : 28));
-  if (bitCount != 4 || image.format() != QImage::Format_Indexed8) return;
+  if ((bitCount != 2 && bitCount != 4) || image.format() != QImage::Format_Indexed8) return;
   for (int y = 0; y < image.height(); ++y) {
     const uchar* line = image.constScanLine(y);
     for (int x = 0; x < image.width(); ++x) {
-      if (line[x] > 15) {
-        std::fprintf(stderr, "pixel %d, %d of a 4-bit picture has index %d\n", x, y, line[x]);
+      if (line[x] >= 1 << bitCount) {
+        std::fprintf(stderr, "pixel %d, %d of a %d-bit picture has index %d\n", x, y, bitCount,
+                     line[x]);
         std::abort();
       }
     }
@@ -61,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   } catch (const varudov::EInvalidGraphic&) {
     return 0;
   }
-  CheckFourBitIndices(bytes, bitmap.Image());
+  CheckSmallIndices(bytes, bitmap.Image());
   bitmap.SetTransparent(true);
   QImage canvas(40, 40, QImage::Format_RGB32);
   canvas.fill(Qt::green);

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QString>
 
+class QIODevice;
 class QPainter;
 
 namespace varudov {
@@ -33,6 +34,7 @@ class TBitmap {
   void Draw(QPainter& painter, int x, int y) const;
 
  private:
+  void Load(QIODevice& device);
   void UpdatePixmap();
 
   QImage image_;

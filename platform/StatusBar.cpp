@@ -11,9 +11,10 @@ namespace {
 
 const QColor kBevelShadow(128, 128, 128);
 const QColor kBevelHighlight(255, 255, 255);
-constexpr int kPanelGap = 2;    // between two panels
-constexpr int kTopMargin = 2;   // above the panels
-constexpr int kTextIndent = 2;  // from the bevel to the text
+constexpr int kPanelGap = 2;           // between two panels
+constexpr int kTopMargin = 2;          // above the panels
+constexpr int kTextIndent = 2;         // from the bevel to the text
+constexpr int kNarrowestStretch = 75;  // a panel text is condensed at most to this per cent
 
 }  // namespace
 
@@ -57,6 +58,22 @@ QRect TStatusBar::PanelRect(int index) const {
   return QRect(QPoint(left, kTopMargin), QPoint(right - 1, height() - 1));
 }
 
+QRect TStatusBar::TextRect(int index) const {
+  return PanelRect(index).adjusted(kTextIndent, 1, -kTextIndent, -1);
+}
+
+QFont TStatusBar::TextFont(int index) const {
+  QFont textFont = font();
+  const int room = TextRect(index).width();
+  const QString& text = At(index).text;
+  for (int stretch = 99;
+       QFontMetrics(textFont, this).horizontalAdvance(text) > room && stretch >= kNarrowestStretch;
+       --stretch) {
+    textFont.setStretch(stretch);
+  }
+  return textFont;
+}
+
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
@@ -68,8 +85,8 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     painter.fillRect(r.left(), r.top(), 1, r.height(), kBevelShadow);
     painter.fillRect(r.left(), r.bottom(), r.width(), 1, kBevelHighlight);
     painter.fillRect(r.right(), r.top(), 1, r.height(), kBevelHighlight);
-    const QRect textRect = r.adjusted(kTextIndent, 1, -kTextIndent, -1);
-    painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter.setFont(TextFont(i));
+    painter.drawText(TextRect(i), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      panels_[static_cast<std::size_t>(i)].text);
   }
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -24,6 +25,11 @@ class TStatusBar : public QWidget {
   void SetPanelText(int index, const QString& text);
   // The panel's rectangle inside the bar, bevel included.
   QRect PanelRect(int index) const;
+  // The room the panel's text is drawn in, inside its bevel.
+  QRect TextRect(int index) const;
+  // The font the panel's text is drawn with: the bar's font, condensed as far as needed for a
+  // text that would not fit its panel otherwise, so that no readout is cut off.
+  QFont TextFont(int index) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

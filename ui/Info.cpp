@@ -67,6 +67,7 @@ void TInfoBox::BuildControls() {
   ProductName = AutoSizeLabel(Panel1, 112, 16, QStringLiteral("Varudovadure"),
                               BoldFont(QStringLiteral("Kids"), 20));
   SetTextColour(ProductName, clRed);
+  // The window's own text, not the package version (that one comes from project()).
   Version =
       AutoSizeLabel(Panel1, 152, 48, QStringLiteral("Version 3.1.4"), BoldFont(sansSerif, 10));
   Copyright =

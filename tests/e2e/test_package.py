@@ -1,6 +1,6 @@
 """The Debian package from CPack: its control fields, and the program unpacked into a scratch
-root, started as its desktop entry says (Exec in the entry's Path), playing with the installed
-pictures."""
+root, started as its desktop entry says (Exec in the entry's Path) and as a player starts it
+from a terminal in a folder without pictures, each time playing with the installed pictures."""
 
 import glob
 import os
@@ -29,37 +29,50 @@ def build_package(args, scratch):
     return debs[0]
 
 
-def check_control(deb):
+def check_control(deb, version):
     fields = {}
-    for name in ("Package", "Version", "Section", "Maintainer", "Depends", "Description"):
+    for name in ("Package", "Version", "Section", "Maintainer", "Depends", "Recommends",
+                 "Description"):
         fields[name] = run(["dpkg-deb", "-f", deb, name]).strip()
     log(f"control: {fields}")
-    check(fields["Package"] == "varudovadure" and fields["Version"] == "2.0.0.4",
-          f"package {fields['Package']} {fields['Version']}")
+    check(fields["Package"] == "varudovadure" and fields["Version"] == version,
+          f"package {fields['Package']} {fields['Version']}, the program says {version}")
     check(fields["Section"] == "games", f"section {fields['Section']!r}")
     check(fields["Maintainer"], "no maintainer")
-    depends = [d.strip().split(" ")[0] for d in fields["Depends"].split(",")]
-    for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "qt6-qpa-plugins"):
-        check(needed in depends, f"Depends lacks {needed}: {fields['Depends']}")
+
+    def names(field):
+        return [d.strip().split(" ")[0] for d in fields[field].split(",")]
+
+    for needed in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "qt6-qpa-plugins",
+                   "fonts-liberation2", "fonts-comic-neue"):
+        check(needed in names("Depends"), f"Depends lacks {needed}: {fields['Depends']}")
+    for wanted in ("xdg-utils", "qt6-wayland"):
+        check(wanted in names("Recommends"), f"Recommends lacks {wanted}: {fields['Recommends']}")
 
 
 def start_from_menu(root, x):
-    """Starts the program the way a desktop starts the entry: Exec looked up in PATH (the
-    package's bin folder under the scratch root), in the entry's working directory."""
+    """Starts the program the way a desktop starts the entry: Exec (an absolute path inside the
+    package, here under the scratch root) in the entry's working directory."""
     entry = read_desktop_entry(os.path.join(root, "usr", "share", "applications",
                                             f"{APP_ID}.desktop"))
     command = shlex.split(entry["Exec"])
-    check(len(command) == 1, f"Exec takes arguments: {entry['Exec']!r}")
-    program = (root + command[0] if os.path.isabs(command[0])
-               else os.path.join(root, "usr", "bin", command[0]))
-    check(os.access(program, os.X_OK), f"Exec={command[0]} is not in the package's bin folder")
+    check(len(command) == 1 and command[0] == "/usr/games/varudovadure",
+          f"Exec={entry['Exec']!r}")
+    program = root + command[0]
+    check(os.access(program, os.X_OK), f"Exec={command[0]} is not in the package")
     workdir = root + entry["Path"]
     check(os.path.isdir(workdir), f"Path={entry['Path']} is not in the package")
     log(f"Exec={entry['Exec']} Path={entry['Path']}")
     return e2e.Game(x, program, workdir).start(), entry
 
 
-def play(game, entry, pictures, artifacts):
+def start_from_terminal(root, x, scratch):
+    """Starts the lower-case command from a folder that holds no pictures."""
+    workdir = e2e.make_dir(scratch, "home")
+    return e2e.Game(x, os.path.join(root, "usr", "games", "varudovadure"), workdir).start()
+
+
+def play(game, entry, pictures, artifacts, screenshot_name):
     info = game.wait_main_window()
     check(info["class"] is not None and info["class"][1] == entry["StartupWMClass"],
           f"WM_CLASS {info['class']} does not match StartupWMClass={entry['StartupWMClass']}")
@@ -73,7 +86,7 @@ def play(game, entry, pictures, artifacts):
         log(f"dig ({col},{row}): {look}")
         if look == "Maulwurf":
             if artifacts:
-                game.save_window(shot, os.path.join(artifacts, "installed-mole.png"))
+                game.save_window(shot, os.path.join(artifacts, screenshot_name))
             return
     raise e2e.TestFailure("five digs found five chests")
 
@@ -82,9 +95,10 @@ def test(scratch):
     args = e2e.arguments(lambda parser: (parser.add_argument("--cpack", required=True),
                                          parser.add_argument("--build-dir", required=True)))
     deb = build_package(args, scratch)
-    check_control(deb)
     root = os.path.join(scratch, "root")
     run(["dpkg", "-x", deb, root])
+    version = run([os.path.join(root, "usr", "games", "VarudovAdure"), "--version"]).split()[-1]
+    check_control(deb, version)
 
     x = e2e.XSession(scratch)
     game = None
@@ -92,7 +106,10 @@ def test(scratch):
         x.start()
         game, entry = start_from_menu(root, x)
         pictures = e2e.load_pictures(root + entry["Path"])
-        play(game, entry, pictures, args.artifacts)
+        play(game, entry, pictures, args.artifacts, "installed-mole.png")
+        game.stop()
+        game = start_from_terminal(root, x, scratch)
+        play(game, entry, pictures, args.artifacts, "terminal-mole.png")
     except BaseException:
         if x.env is not None and args.artifacts:
             x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))

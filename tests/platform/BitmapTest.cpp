@@ -1,6 +1,6 @@
-// Picture loading: good Windows bitmaps of every depth and compression load with their pixels,
-// malformed files give the player's error texts, and transparent drawing leaves out the colour
-// of the bottom-left pixel.
+// Picture loading: good Windows bitmaps of every depth, compression, header kind and bit-field
+// layout load with their exact pixels, malformed files give the player's error texts, and
+// transparent drawing leaves out the colour of the bottom-left pixel.
 #include <gtest/gtest.h>
 #include <malloc.h>
 #include <sys/stat.h>
@@ -205,6 +205,34 @@ QByteArray Masks(std::initializer_list<quint32> masks) {
   return bytes;
 }
 
+// One row of 16- or 32-bit pixels given as raw values, with bit fields: after a header of 40
+// bytes, inside a larger one.
+BmpFile BitfieldFile(quint16 bitCount, quint32 infoSize, std::initializer_list<quint32> masks,
+                     std::initializer_list<quint32> pixels) {
+  BmpFile file;
+  file.infoSize = infoSize;
+  file.width = static_cast<qint32>(pixels.size());
+  file.bitCount = bitCount;
+  file.compression = kBitfields;
+  file.masks = Masks(masks);
+  for (quint32 pixel : pixels) {
+    if (bitCount == 16) {
+      Put16(file.pixels, static_cast<quint16>(pixel));
+    } else {
+      Put32(file.pixels, pixel);
+    }
+  }
+  while (file.pixels.size() % 4 != 0) file.pixels.append('\0');
+  return file;
+}
+
+// The expected row of a BitfieldFile: one colour per pixel, as 0xAARRGGBB.
+Picture PixelRow(std::initializer_list<QRgb> colours) {
+  Picture picture{static_cast<int>(colours.size()), 1, QList<QRgb>(colours), {}};
+  for (int i = 0; i < picture.width; ++i) picture.indices.push_back(i);
+  return picture;
+}
+
 BmpFile IndexedFile(const Picture& picture, quint16 bitCount, bool topDown = false) {
   BmpFile file;
   file.width = picture.width;
@@ -264,19 +292,15 @@ struct GoodFile {
   const char* name;
   std::function<QByteArray()> bytes;
   Picture expected;
-  int tolerance = 0;  // per channel: how Qt widens 5 or 6 bits to 8 differs between versions
 };
 void PrintTo(const GoodFile& good, std::ostream* out) {
   *out << good.name;
 }
 
-bool Near(QRgb a, QRgb b, int tolerance) {
-  return qAlpha(a) == qAlpha(b) && std::abs(qRed(a) - qRed(b)) <= tolerance &&
-         std::abs(qGreen(a) - qGreen(b)) <= tolerance && std::abs(qBlue(a) - qBlue(b)) <= tolerance;
-}
-
 std::vector<GoodFile> GoodFiles() {
   const Picture mono = IndexedPicture({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+  const Picture four = IndexedPicture(SomeColours(4));
+  const Picture twoAndBlack = IndexedPicture(SomeColours(2) + QList<QRgb>(2, qRgb(0, 0, 0)));
   const Picture sixteen = IndexedPicture(SomeColours(16));
   const Picture full256 = IndexedPicture(SomeColours(256));
   const Picture three = IndexedPicture(SomeColours(3));
@@ -290,6 +314,14 @@ std::vector<GoodFile> GoodFiles() {
          return IndexedFile(IndexedPicture({qRgb(255, 0, 0), qRgb(0, 0, 255)}), 1).Bytes();
        },
        IndexedPicture({qRgb(255, 0, 0), qRgb(0, 0, 255)})},
+      {"TwoBit", [=] { return IndexedFile(four, 2).Bytes(); }, four},
+      {"TwoBitShortPalette",
+       [=] {
+         BmpFile file = IndexedFile(twoAndBlack, 2);
+         file.palette = twoAndBlack.palette.first(2);
+         return file.Bytes();
+       },
+       twoAndBlack},
       {"FourBit", [=] { return IndexedFile(sixteen, 4).Bytes(); }, sixteen},
       {"EightBit", [=] { return IndexedFile(full256, 8).Bytes(); }, full256},
       {"EightBitShortPalette", [=] { return IndexedFile(three, 8).Bytes(); }, three},
@@ -301,7 +333,7 @@ std::vector<GoodFile> GoodFiles() {
          return file.Bytes();
        },
        threeAndBlack},
-      {"SixteenBit", [=] { return TrueColourFile(primaries, 16).Bytes(); }, primaries, 7},
+      {"SixteenBit", [=] { return TrueColourFile(primaries, 16).Bytes(); }, primaries},
       {"SixteenBit565Bitfields",
        [=] {
          BmpFile file = TrueColourFile(primaries, 16);
@@ -310,7 +342,7 @@ std::vector<GoodFile> GoodFiles() {
          file.pixels = Rows(primaries, 16, false, true);
          return file.Bytes();
        },
-       primaries, 7},
+       primaries},
       {"TwentyFourBit", [=] { return TrueColourFile(trueColour, 24).Bytes(); }, trueColour},
       {"ThirtyTwoBit", [=] { return TrueColourFile(trueColour, 32).Bytes(); }, trueColour},
       {"ThirtyTwoBitBitfields",
@@ -330,7 +362,7 @@ std::vector<GoodFile> GoodFiles() {
          file.pixels = Rows(primaries, 16, false, true);
          return file.Bytes();
        },
-       primaries, 7},
+       primaries},
       {"Header56BytesEightBit",
        [=] {
          BmpFile file = IndexedFile(three, 8);
@@ -376,6 +408,169 @@ std::vector<GoodFile> GoodFiles() {
          return RunLengthFile(4, kRle4, Bytes({2, 0x44, 0, 0, 0, 2, 3, 0, 1, 0x55, 0, 1})).Bytes();
        },
        Picture{5, 3, SomeColours(6), {0, 0, 0, 0, 0, 0, 0, 0, 5, 0, 4, 4, 0, 0, 0}}},
+      // Every row encoded out to its padded width of 8 pixels, as some writers do: what passes
+      // the width is cut off. Bottom row: a run of two, a run of six; middle row: eight pixels
+      // one by one; top row: a run of five, a run of three, end of picture.
+      {"Rle8RowsEncodedToTheirPaddedWidth",
+       [] {
+         return RunLengthFile(8, kRle8, Bytes({2, 0, 6, 5, 0, 0, 0, 8, 2, 3, 4, 2,
+                                               3, 9, 9, 9, 0, 0, 5, 1, 3, 7, 0, 1}))
+             .Bytes();
+       },
+       RunLengthPicture()},
+      {"Rle4RowsEncodedToTheirPaddedWidth",
+       [] {
+         return RunLengthFile(4, kRle4, Bytes({2,    0x00, 6, 0x55, 0, 0,    0, 8,    0x23, 0x42,
+                                               0x3f, 0xff, 0, 0,    5, 0x11, 3, 0xee, 0,    1}))
+             .Bytes();
+       },
+       RunLengthPicture()},
+      // Three pixels wide, rows padded to 8: five pixels of each run fall past the width.
+      {"Rle4NarrowRowsEncodedToTheirPaddedWidth",
+       [] {
+         BmpFile file = RunLengthFile(4, kRle4, Bytes({8, 0x33, 0, 0, 8, 0x12, 0, 1}));
+         file.width = 3;
+         file.height = 2;
+         return file.Bytes();
+       },
+       Picture{3, 2, SomeColours(6), {1, 2, 1, 3, 3, 3}}},
+  };
+}
+
+// 16- and 32-bit pixels in every layout: each channel widened to 8 bits over its full range
+// (all ones give 255) and rounded.
+std::vector<GoodFile> BitfieldFiles() {
+  const quint32 mid555 = 16 << 10 | 8 << 5 | 1;
+  const quint32 mid565 = 16 << 11 | 32 << 5 | 1;
+  const QRgb white = 0xffffffff;
+  const QRgb black = 0xff000000;
+  const QRgb mid = 0xff844208;          // 16, 8, 1 of 31
+  const QRgb midGreen6 = 0xff848208;    // green 32 of 63
+  const QRgb transparent = 0x00000000;  // alpha 0
+  const auto rgb = [](quint16 bitCount, quint32 infoSize, std::initializer_list<quint32> pixels) {
+    BmpFile file = BitfieldFile(bitCount, infoSize, {}, pixels);
+    file.compression = kRgb;
+    return file;
+  };
+  return {
+      {"SixteenBitRgb",
+       [=] {
+         return rgb(16, 40, {0x7fff, mid555, 0}).Bytes();
+       },
+       PixelRow({white, mid, black})},
+      {"SixteenBitRgbOs2Header",
+       [=] {
+         return rgb(16, 12, {0x7fff, mid555, 0}).Bytes();
+       },
+       PixelRow({white, mid, black})},
+      {"SixteenBitRgbWithAPalette",
+       [=] {
+         BmpFile file = rgb(16, 40, {0x7fff, mid555, 0});
+         file.palette = SomeColours(4);
+         return file.Bytes();
+       },
+       PixelRow({white, mid, black})},
+      {"SixteenBitRgbMasksInTheHeaderUnused",
+       [=] {
+         BmpFile file = rgb(16, 108, {0x7fff, mid555, 0});
+         file.masks = Masks({0xf800, 0x07e0, 0x001f, 0});
+         return file.Bytes();
+       },
+       PixelRow({white, mid, black})},
+      {"SixteenBit555Bitfields",
+       [=] {
+         return BitfieldFile(16, 40, {0x7c00, 0x03e0, 0x001f}, {0x7fff, mid555, 0}).Bytes();
+       },
+       PixelRow({white, mid, black})},
+      {"SixteenBit565Bitfields",
+       [=] {
+         return BitfieldFile(16, 40, {0xf800, 0x07e0, 0x001f}, {0xffff, mid565, 0}).Bytes();
+       },
+       PixelRow({white, midGreen6, black})},
+      {"SixteenBit565Header52",
+       [=] {
+         return BitfieldFile(16, 52, {0xf800, 0x07e0, 0x001f}, {0xffff, mid565, 0}).Bytes();
+       },
+       PixelRow({white, midGreen6, black})},
+      {"SixteenBit555Header56NoAlpha",
+       [=] {
+         return BitfieldFile(16, 56, {0x7c00, 0x03e0, 0x001f, 0}, {0x7fff, mid555, 0}).Bytes();
+       },
+       PixelRow({white, mid, black})},
+      {"SixteenBit565Header108",
+       [=] {
+         return BitfieldFile(16, 108, {0xf800, 0x07e0, 0x001f, 0}, {0xffff, mid565, 0}).Bytes();
+       },
+       PixelRow({white, midGreen6, black})},
+      {"SixteenBit555Header124",
+       [=] {
+         return BitfieldFile(16, 124, {0x7c00, 0x03e0, 0x001f, 0}, {0x7fff, mid555, 0}).Bytes();
+       },
+       PixelRow({white, mid, black})},
+      {"SixteenBit4444Alpha",
+       [] {
+         return BitfieldFile(16, 108, {0x0f00, 0x00f0, 0x000f, 0xf000}, {0xffff, 0x8421, 0})
+             .Bytes();
+       },
+       PixelRow({white, 0x88442211, transparent})},
+      {"SixteenBit1555Alpha",
+       [=] {
+         return BitfieldFile(16, 56, {0x7c00, 0x03e0, 0x001f, 0x8000},
+                             {0xffff, 0x7fff, 0x8000 | mid555})
+             .Bytes();
+       },
+       PixelRow({white, 0x00ffffff, mid})},
+      {"ThirtyTwoBit2101010Alpha",
+       [] {
+         return BitfieldFile(32, 108, {0x3ff00000, 0x000ffc00, 0x000003ff, 0xc0000000},
+                             {0xffffffff, 1u << 30 | 512 << 20 | 256 << 10 | 1, 0})
+             .Bytes();
+       },
+       PixelRow({white, 0x55804000, transparent})},
+      {"ThirtyTwoBit111110",
+       [] {
+         return BitfieldFile(32, 40, {0xffe00000, 0x001ffc00, 0x000003ff},
+                             {0xffffffff, 1024u << 21 | 1 << 10 | 512, 0})
+             .Bytes();
+       },
+       PixelRow({white, 0xff800080, black})},
+      // Contiguous masks of odd widths in odd places.
+      {"SixteenBit3103",
+       [] {
+         return BitfieldFile(16, 40, {0xe000, 0x1ff8, 0x0007}, {0xffff, 3 << 13 | 300 << 3 | 5, 0})
+             .Bytes();
+       },
+       PixelRow({white, 0xff6d4bb6, black})},
+      {"SixteenBit1924Alpha",
+       [] {
+         return BitfieldFile(16, 56, {0x8000, 0x7fc0, 0x0030, 0x000f},
+                             {0xffff, 1 << 15 | 100 << 6 | 2 << 4 | 5, 0})
+             .Bytes();
+       },
+       PixelRow({white, 0x55ff32aa, transparent})},
+      {"ThirtyTwoBit7187AlphaBelowTheTopByte",
+       [] {
+         return BitfieldFile(32, 108, {0x0000007f, 0x00000080, 0x0000ff00, 0x007f0000},
+                             {0x007fffff, 0x40 << 16 | 200 << 8 | 1 << 7 | 0x21, 0xff000000})
+             .Bytes();
+       },
+       PixelRow({white, 0x8142ffc8, transparent})},
+      // A mask of all 32 bits: half of the range rounds up, just below half rounds down.
+      {"ThirtyTwoBitRedOfAllBits",
+       [] {
+         return BitfieldFile(32, 40, {0xffffffff, 0, 0}, {0xffffffff, 0x80000000, 0x7fffffff})
+             .Bytes();
+       },
+       PixelRow({0xffff0000, 0xff800000, 0xff7f0000})},
+      {"TopDownSixteenBit565",
+       [] {
+         BmpFile file = TrueColourFile(TrueColourPicture(true), 16, true);
+         file.compression = kBitfields;
+         file.masks = Masks({0xf800, 0x07e0, 0x001f});
+         file.pixels = Rows(TrueColourPicture(true), 16, true, true);
+         return file.Bytes();
+       },
+       TrueColourPicture(true)},
   };
 }
 
@@ -396,15 +591,15 @@ TEST_P(GoodBitmapTest, LoadsWithItsPixels) {
   ASSERT_EQ(bitmap.Height(), good.expected.height);
   for (int y = 0; y < good.expected.height; ++y) {
     for (int x = 0; x < good.expected.width; ++x) {
-      const QRgb pixel = bitmap.Image().pixel(x, y);
-      EXPECT_TRUE(Near(pixel, good.expected.At(x, y), good.tolerance))
-          << "pixel " << x << ", " << y << ": " << Argb(pixel) << " instead of "
-          << Argb(good.expected.At(x, y));
+      EXPECT_EQ(Argb(bitmap.Image().pixel(x, y)), Argb(good.expected.At(x, y)))
+          << "pixel " << x << ", " << y;
     }
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmap, GoodBitmapTest, ::testing::ValuesIn(GoodFiles()),
+                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bitfields, GoodBitmapTest, ::testing::ValuesIn(BitfieldFiles()),
                          [](const auto& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------------------------
@@ -521,7 +716,7 @@ std::vector<BadFile> BadFiles() {
        kInvalidText},
       {"ZeroBitDepth", Patched(GoodEightBit, [](QByteArray& b) { Patch16(b, kBitCountAt, 0); }),
        kInvalidText},
-      {"TwoBitDepth", Patched(GoodEightBit, [](QByteArray& b) { Patch16(b, kBitCountAt, 2); }),
+      {"ThreeBitDepth", Patched(GoodEightBit, [](QByteArray& b) { Patch16(b, kBitCountAt, 3); }),
        kInvalidText},
       {"TwoPlanes", Patched(GoodEightBit, [](QByteArray& b) { Patch16(b, kPlanesAt, 2); }),
        kInvalidText},
@@ -550,8 +745,36 @@ std::vector<BadFile> BadFiles() {
        Patched(GoodEightBit, [](QByteArray& b) { Patch32(b, kCompressionAt, kBitfields); }),
        kInvalidText},
       {"Rle4OnEightBits", RunLength(8, kRle4, Rle8Data()), kInvalidText},
+      // Bit fields with a gap, or sharing bits, or reaching past the pixel's bits.
+      {"BitfieldMaskWithAGap",
+       [] {
+         WriteTruhe(BitfieldFile(16, 40, {0xf00f, 0x07e0, 0x0010}, {0xffff}).Bytes());
+       },
+       kInvalidText},
+      {"BitfieldMasksOverlap",
+       [] {
+         WriteTruhe(BitfieldFile(16, 40, {0xf800, 0x0fe0, 0x001f}, {0xffff}).Bytes());
+       },
+       kInvalidText},
+      {"AlphaMaskOverlapsBlue",
+       [] {
+         WriteTruhe(
+             BitfieldFile(32, 108, {0xff0000, 0xff00, 0xff, 0xff000080}, {0xffffffff}).Bytes());
+       },
+       kInvalidText},
+      {"BitfieldMaskPastSixteenBits",
+       [] {
+         WriteTruhe(BitfieldFile(16, 40, {0x1f0000, 0x07e0, 0x001f}, {0xffff}).Bytes());
+       },
+       kInvalidText},
       {"RleTopDown", RunLength(8, kRle8, Rle8Data(), -3), kInvalidText},
-      {"RleRunLeavesItsRow", RunLength(8, kRle8, Bytes({6, 1, 0, 1})), kInvalidText},
+      // Five pixels wide: the rows are padded to 8 pixels.
+      {"RleRunLeavesItsPaddedRow", RunLength(8, kRle8, Bytes({9, 1, 0, 1})), kInvalidText},
+      {"RleRunsLeaveThePaddedRowTogether", RunLength(8, kRle8, Bytes({5, 1, 4, 1, 0, 1})),
+       kInvalidText},
+      {"RleSinglePixelsLeaveThePaddedRow",
+       RunLength(4, kRle4, Bytes({0, 9, 0x12, 0x34, 0x51, 0x23, 0x40, 0, 0, 1})), kInvalidText},
+      {"RleJumpPastThePaddedRow", RunLength(8, kRle8, Bytes({0, 2, 8, 0, 0, 1})), kInvalidText},
       {"RleJumpLeavesThePicture", RunLength(8, kRle8, Bytes({0, 2, 1, 3, 0, 1})), kInvalidText},
       {"RleCutInsideARun", RunLength(8, kRle8, Bytes({2, 1, 3})), kInvalidText},
       {"RleCutInsideAJump", RunLength(8, kRle8, Bytes({0, 2, 1})), kInvalidText},
