@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
   if (const std::optional<int> exitCode = AnswerInformationRequest(argc, argv)) return *exitCode;
   InstallStartupFatalHandler();
   TApplication application(argc, argv);
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.ico")));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
   QGuiApplication::setDesktopFileName(QStringLiteral(VARUDOV_APP_ID));
 
   std::unique_ptr<TSF> sf;

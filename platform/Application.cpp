@@ -1,6 +1,5 @@
 #include "platform/Application.h"
 
-#include <QFont>
 #include <QStringList>
 #include <algorithm>
 
@@ -20,12 +19,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   const QString executable =
       args.isEmpty() || args.first().isEmpty() ? applicationFilePath() : args.first();
   title_ = TitleFromExecutable(executable);
-
-  // The windows ask for these families by name; neither exists on Linux. Liberation Sans has
-  // the narrow metrics the layouts were made for; DejaVu Sans stands in where it is missing.
-  QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                             {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-  QFont::insertSubstitution(QStringLiteral("Kids"), QStringLiteral("Comic Neue"));
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

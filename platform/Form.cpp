@@ -26,9 +26,22 @@ TForm::TForm(const QString& caption, QSize clientSize, QWidget* parent) : QDialo
   setAutoFillBackground(true);
 }
 
+void TForm::EnsureControls() {
+  if (controlsBuilt_) return;
+  controlsBuilt_ = true;
+  BuildControls();
+}
+
+void TForm::setVisible(bool visible) {
+  // Built before the window becomes visible, so that the new controls show with it.
+  if (visible) EnsureControls();
+  QDialog::setVisible(visible);
+}
+
 TModalResult TForm::ShowModal() {
   if (isVisible())
     throw EInvalidOperation("Aus einem sichtbaren Fenster kann kein modales gemacht werden");
+  EnsureControls();  // here, so that an error while building leaves before the modal loop
   setWindowModality(Qt::ApplicationModal);
   const OwnedShowing showing(*this);  // over the main window, which gets the keyboard back
   exec();

@@ -25,7 +25,18 @@ class TForm : public QDialog {
   // refused with EInvalidOperation.
   TModalResult ShowModal();
 
+  // Whether the controls are there: they are built at the first showing and kept.
+  bool ControlsBuilt() const { return controlsBuilt_; }
+  // Builds the controls now, if they are not there yet.
+  void EnsureControls();
+
+  void setVisible(bool visible) override;
+
  protected:
+  // Builds the window's controls, once, just before the window first shows: a window that is
+  // never shown costs no fonts, pictures or layout.
+  virtual void BuildControls() {}
+
   void keyPressEvent(QKeyEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -34,6 +45,7 @@ class TForm : public QDialog {
   void reject() override;
 
  private:
+  bool controlsBuilt_ = false;
   std::optional<QPoint> lastPosition_;  // of the client area, when the window last closed
 };
 

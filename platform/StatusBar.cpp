@@ -4,6 +4,7 @@
 
 #include "core/Laufzeitfehler.h"
 #include "platform/Bevel.h"
+#include "platform/Fonts.h"
 #include "platform/StatusBarAccessible.h"
 
 namespace varudov {
@@ -21,7 +22,7 @@ TStatusBar::TStatusBar(int height, QColor background, QWidget* parent)
     : QWidget(parent), background_(background) {
   setFixedHeight(height);
   // The classic desktop status-bar font, narrow enough for four distances in the first panel.
-  setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+  setFont(DesignFontInPoints(QStringLiteral("MS Sans Serif"), 8));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoMousePropagation);
   InstallStatusBarAccessibility();

@@ -4,8 +4,10 @@ namespace varudov {
 
 TAutor* Autor = nullptr;
 
-TAutor::TAutor(QWidget* parent)
-    : TForm(QStringLiteral("Der Autor"), QSize(183, 185), parent), TolvoBild(new TImage(this)) {
+TAutor::TAutor(QWidget* parent) : TForm(QStringLiteral("Der Autor"), QSize(183, 185), parent) {}
+
+void TAutor::BuildControls() {
+  TolvoBild = new TImage(this);
   TolvoBild->LoadPicture(QStringLiteral(":/bilder/TolvoBild.bmp"));
   TolvoBild->move(17, 16);
   // The hand shows over the picture although a click on it does nothing.

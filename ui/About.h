@@ -12,7 +12,10 @@ class TAutor : public TForm {
  public:
   explicit TAutor(QWidget* parent = nullptr);
 
-  TImage* TolvoBild;
+  TImage* TolvoBild = nullptr;  // built at the first showing
+
+ protected:
+  void BuildControls() override;
 };
 
 extern TAutor* Autor;

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "platform/Colors.h"
+#include "platform/Fonts.h"
 #include "platform/LinkOpener.h"
 #include "ui/About.h"
 #include "ui/Kontakt.h"
@@ -15,10 +16,7 @@ TInfoBox* InfoBox = nullptr;
 namespace {
 
 QFont BoldFont(const QString& family, int pixelSize) {
-  QFont font(family);
-  font.setPixelSize(pixelSize);
-  font.setBold(true);
-  return font;
+  return DesignFont(family, pixelSize, true);
 }
 
 void SetTextColour(QLabel* label, QColor colour) {
@@ -58,8 +56,10 @@ constexpr qreal kRestPoints = 10;
 }  // namespace
 
 TInfoBox::TInfoBox(QWidget* parent)
-    : TForm(QStringLiteral("Über das Programm"), QSize(402, 229), parent),
-      Panel1(new TPanel(clLime, bvLowered, bvRaised, this)) {
+    : TForm(QStringLiteral("Über das Programm"), QSize(402, 229), parent) {}
+
+void TInfoBox::BuildControls() {
+  Panel1 = new TPanel(clLime, bvLowered, bvRaised, this);
   const QString sansSerif = QStringLiteral("MS Sans Serif");
   Panel1->setGeometry(16, 16, 369, 193);
 

@@ -16,13 +16,14 @@ class TInfoBox : public TForm {
  public:
   explicit TInfoBox(QWidget* parent = nullptr);
 
-  TPanel* Panel1;
-  QLabel* ProductName;
-  QLabel* Version;
-  TLinkLabel* Copyright;
-  QLabel* Hinweis;
-  TLinkLabel* Internet;
-  TLinkLabel* MailTo;
+  // Built at the first showing.
+  TPanel* Panel1 = nullptr;
+  QLabel* ProductName = nullptr;
+  QLabel* Version = nullptr;
+  TLinkLabel* Copyright = nullptr;
+  QLabel* Hinweis = nullptr;
+  TLinkLabel* Internet = nullptr;
+  TLinkLabel* MailTo = nullptr;
 
   // The links' handlers. Enter and leave follow the keyboard focus as well as the pointer,
   // so a link reached with Tab looks like one under the pointer.
@@ -34,6 +35,9 @@ class TInfoBox : public TForm {
   void MailToMouseLeave();
   void MailToClick();
   void CopyrightClick();
+
+ protected:
+  void BuildControls() override;
 };
 
 extern TInfoBox* InfoBox;

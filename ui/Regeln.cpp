@@ -9,6 +9,7 @@
 #include "platform/Application.h"
 #include "platform/Colors.h"
 #include "platform/Errors.h"
+#include "platform/Fonts.h"
 
 namespace varudov {
 
@@ -17,10 +18,7 @@ TRegelnBox* RegelnBox = nullptr;
 namespace {
 
 QFont KidsFont(int pixelSize) {
-  QFont font(QStringLiteral("Kids"));
-  font.setPixelSize(pixelSize);
-  font.setBold(true);
-  return font;
+  return DesignFont(QStringLiteral("Kids"), pixelSize, true);
 }
 
 TImage* ChestPicture(const QString& resource, int left, int top, QWidget* panel) {
@@ -47,12 +45,14 @@ const QStringList kRegelnText = {
 }  // namespace
 
 TRegelnBox::TRegelnBox(QWidget* parent)
-    : TForm(QStringLiteral("Regeln"), QSize(417, 293), parent),
-      Panel1(new TPanel(clLime, bvLowered, bvRaised, this)),
-      Ueberschrift(new QLabel(Panel1)),
-      MemoRegeln(new QPlainTextEdit(Panel1)),
-      RegelnIconL(ChestPicture(QStringLiteral(":/bilder/RegelnIconL.bmp"), 24, 24, Panel1)),
-      RegelnIconR(ChestPicture(QStringLiteral(":/bilder/RegelnIconR.bmp"), 294, 24, Panel1)) {
+    : TForm(QStringLiteral("Regeln"), QSize(417, 293), parent) {}
+
+void TRegelnBox::BuildControls() {
+  Panel1 = new TPanel(clLime, bvLowered, bvRaised, this);
+  Ueberschrift = new QLabel(Panel1);
+  MemoRegeln = new QPlainTextEdit(Panel1);
+  RegelnIconL = ChestPicture(QStringLiteral(":/bilder/RegelnIconL.bmp"), 24, 24, Panel1);
+  RegelnIconR = ChestPicture(QStringLiteral(":/bilder/RegelnIconR.bmp"), 294, 24, Panel1);
   Panel1->setGeometry(16, 8, 385, 265);
 
   Ueberschrift->setTextFormat(Qt::PlainText);

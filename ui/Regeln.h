@@ -17,17 +17,19 @@ class TRegelnBox : public TForm {
  public:
   explicit TRegelnBox(QWidget* parent = nullptr);
 
-  TPanel* Panel1;
-  QLabel* Ueberschrift;
-  QPlainTextEdit* MemoRegeln;
-  TImage* RegelnIconL;
-  TImage* RegelnIconR;
+  // Built at the first showing.
+  TPanel* Panel1 = nullptr;
+  QLabel* Ueberschrift = nullptr;
+  QPlainTextEdit* MemoRegeln = nullptr;
+  TImage* RegelnIconL = nullptr;
+  TImage* RegelnIconR = nullptr;
 
   // A click on the green margin asks for this window to be shown modally once more, which
   // the platform refuses while it is open; the refusal shows in the error box.
   void FormClick(QObject* sender);
 
  protected:
+  void BuildControls() override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void showEvent(QShowEvent* event) override;

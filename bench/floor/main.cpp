@@ -1,8 +1,7 @@
 // The floor: a fixed-size main window with a menu bar, a status bar of two panels and a
-// painted 10 x 10 grid of lime cells on green, and a 500 ms timer that reads the pointer, as
-// the game's window does. Nothing else: what the game costs beyond this is the game's own.
+// painted 10 x 10 grid of lime cells on green, and a 500 ms timer that asks nothing: the least
+// the game's window must do. What the game costs beyond this is the game's own.
 #include <QApplication>
-#include <QCursor>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
@@ -62,8 +61,8 @@ int main(int argc, char** argv) {
   window.setFixedSize(window.sizeHint());
 
   QTimer timer;
-  QPoint last;
-  QObject::connect(&timer, &QTimer::timeout, [&] { last = QCursor::pos(); });
+  int ticks = 0;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
   timer.start(500);
 
   window.show();

@@ -1,10 +1,9 @@
 // The application object: its title, the full-stop rule, the error box for exceptions that
-// leave event handlers and the font substitutes.
+// leave event handlers.
 #include "platform/Application.h"
 
 #include <gtest/gtest.h>
 
-#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -94,12 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(TApplication, TitleFollowsTheTestProgramsName) {
   ASSERT_NE(Application(), nullptr);
   EXPECT_EQ(Application()->Title(), "Applicationtest");
-}
-
-TEST(TApplication, SubstitutesTheFontsTheWindowsAskFor) {
-  EXPECT_EQ(QFontInfo(QFont("MS Sans Serif")).family(), "Liberation Sans");
-  EXPECT_EQ(QFontInfo(QFont("Kids")).family(), "Comic Neue");
-  EXPECT_NE(QApplication::font().family(), "MS Sans Serif") << "the default font stays Qt's";
 }
 
 // What an error box showed.

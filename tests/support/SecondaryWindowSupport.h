@@ -26,6 +26,11 @@ inline bool WhileShownModally(TForm& form, const std::function<void()>& steps) {
   return *answered;
 }
 
+// Shows `form` once and closes it again: its controls are built at its first showing.
+inline bool ShownOnce(TForm& form) {
+  return WhileShownModally(form, [] {});
+}
+
 // Watches for the next modal window above `window`, notes what it showed and closes it.
 // When none opened, a throwaway modal dialog ends the watch as the watcher goes out of
 // scope, so that no watch outlives its test.

@@ -20,6 +20,10 @@ using test::WhileShownModally;
 
 class AboutTest : public ::testing::Test {
  protected:
+  void SetUp() override {
+    ASSERT_TRUE(test::ShownOnce(*autor_)) << "the picture is built at the first showing";
+  }
+
   std::unique_ptr<TAutor> autor_ = std::make_unique<TAutor>();
 };
 

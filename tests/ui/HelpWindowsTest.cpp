@@ -1,6 +1,7 @@
 // What the rules, author and information windows share: created hidden without a native
-// window, fixed client size and title, application-modal while shown, Escape and Enter
-// leave them open, and a later showing puts them where they were closed.
+// window, without controls until their first showing, fixed client size and title,
+// application-modal while shown, Escape and Enter leave them open, and a later showing puts
+// them where they were closed.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -48,6 +49,24 @@ TEST_P(HelpWindowsTest, IsCreatedHiddenAsATopLevelWindowWithoutANativeOne) {
   EXPECT_EQ(window_->windowTitle(), GetParam().title);
   EXPECT_EQ(window_->size(), GetParam().clientSize);
   EXPECT_EQ(window_->palette().color(window_->backgroundRole()), QColor(0, 128, 0));
+}
+
+TEST_P(HelpWindowsTest, BuildsItsControlsAtTheFirstShowingAndKeepsThem) {
+  EXPECT_FALSE(window_->ControlsBuilt());
+  EXPECT_TRUE(window_->findChildren<QWidget*>().isEmpty()) << "controls made before showing";
+
+  QList<QWidget*> firstControls;
+  EXPECT_TRUE(WhileShownModally(*window_, [&] {
+    EXPECT_TRUE(window_->ControlsBuilt());
+    firstControls = window_->findChildren<QWidget*>();
+    EXPECT_FALSE(firstControls.isEmpty());
+    for (const QWidget* control : window_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(control->isVisible()) << control->metaObject()->className();
+    }
+  }));
+  EXPECT_TRUE(WhileShownModally(*window_, [&] {
+    EXPECT_EQ(window_->findChildren<QWidget*>(), firstControls) << "built once more";
+  }));
 }
 
 TEST_P(HelpWindowsTest, IsApplicationModalAndStaysOpenOnEscapeAndEnter) {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/Fonts.h"
 #include "platform/LinkOpener.h"
 #include "tests/support/AccessibilitySupport.h"
 #include "tests/support/SecondaryWindowSupport.h"
@@ -25,6 +26,7 @@ using test::WhileShownModally;
 class InfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    ASSERT_TRUE(test::ShownOnce(*box_)) << "the labels are built at the first showing";
     SetLinkOpener([this](const QString& address) {
       opened_.append(address);
       return true;
@@ -75,7 +77,7 @@ TEST_F(InfoTest, LabelsStandOnThePanelWithTheirTextsAndFonts) {
     EXPECT_EQ(c.label->parentWidget(), box_->Panel1);
     EXPECT_EQ(c.label->pos(), c.topLeft);
     EXPECT_EQ(c.label->text(), c.text);
-    EXPECT_EQ(c.label->font().family(), c.family);
+    EXPECT_EQ(c.label->font().family(), InstalledFamily(c.family));
     EXPECT_EQ(c.label->font().pixelSize(), c.pixelSize);
     EXPECT_TRUE(c.label->font().bold());
     EXPECT_FALSE(c.label->autoFillBackground()) << "labels are transparent";

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "platform/Application.h"
+#include "platform/Fonts.h"
 #include "tests/support/SecondaryWindowSupport.h"
 #include "ui/Regeln.h"
 
@@ -35,7 +36,10 @@ const QStringList kRegelnZeilen = {
 
 class RegelnTest : public ::testing::Test {
  protected:
-  void SetUp() override { RegelnBox = box_.get(); }
+  void SetUp() override {
+    RegelnBox = box_.get();
+    ASSERT_TRUE(test::ShownOnce(*box_)) << "the controls are built at the first showing";
+  }
   void TearDown() override { RegelnBox = nullptr; }
 
   QPlainTextEdit& Memo() { return *box_->MemoRegeln; }
@@ -69,7 +73,7 @@ TEST_F(RegelnTest, ControlsStandOnThePanelWhereTheLayoutPutsThem) {
   EXPECT_EQ(heading.text(), "Spielregeln");
   EXPECT_EQ(heading.pos(), QPoint(126, 28));
   EXPECT_EQ(heading.size(), heading.sizeHint()) << "sized to its text";
-  EXPECT_EQ(heading.font().family(), "Kids");
+  EXPECT_EQ(heading.font().family(), InstalledFamily("Kids"));
   EXPECT_EQ(heading.font().pixelSize(), 19);
   EXPECT_TRUE(heading.font().bold());
 }
@@ -85,7 +89,7 @@ TEST_F(RegelnTest, MemoHoldsTheNineLinesWithTheEighthEmpty) {
 TEST_F(RegelnTest, MemoLooksLikeAYellowEditFieldWithBlueTextAndNoScrollBars) {
   EXPECT_EQ(Memo().palette().color(QPalette::Base), QColor(255, 255, 0));
   EXPECT_EQ(Memo().palette().color(QPalette::Text), QColor(0, 0, 255));
-  EXPECT_EQ(Memo().font().family(), "Kids");
+  EXPECT_EQ(Memo().font().family(), InstalledFamily("Kids"));
   EXPECT_EQ(Memo().font().pixelSize(), 13);
   EXPECT_TRUE(Memo().font().bold());
   EXPECT_EQ(Memo().frameShadow(), QFrame::Sunken);
