@@ -8,7 +8,7 @@ import os
 import struct
 import sys
 
-ICON_ID = "io.example.Varudovadure"
+ICON_ID = "io.example.varudovadure"
 
 
 class Fault(Exception):

@@ -15,7 +15,7 @@ import e2e
 from desktop_entry import png_size, read_desktop_entry
 from e2e import check, log
 
-APP_ID = "io.example.Varudovadure"
+APP_ID = "io.example.varudovadure"
 ICON_SIZES = (16, 32, 48, 64, 128)
 PICTURE_DIR = os.path.join("share", "games", "varudovadure")
 
@@ -49,9 +49,6 @@ def check_desktop_entry(prefix):
 
 # The validator's remarks that stand, each with its reason.
 ACCEPTED_APPSTREAM_HINTS = {
-    # The id is the desktop entry's, the icons' and the running program's (its Wayland app id
-    # and X11 class); renaming it would move every installed name.
-    "cid-contains-uppercase-letter",
     # The validator asks whether the pointer is really needed: it is, no key digs a cell.
     "relation-control-in-requires",
 }

@@ -11,7 +11,7 @@ import e2e
 from desktop_entry import read_desktop_entry
 from e2e import check, log
 
-APP_ID = "io.example.Varudovadure"
+APP_ID = "io.example.varudovadure"
 
 
 def run(argv, **kwargs):
