@@ -17,6 +17,7 @@
 #include "core/Laufzeitfehler.h"
 #include "platform/ErrorBox.h"
 #include "platform/Errors.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {
@@ -26,11 +27,6 @@ using test::AnswerNextModal;
 using test::CloseWhenDone;
 using test::TypeKey;
 using test::WaitUntil;
-
-template <typename Case>
-std::string NameOf(const ::testing::TestParamInfo<Case>& test) {
-  return test.param.name;
-}
 
 struct TitleCase {
   const char* name;
@@ -58,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TitleCase{"Umlauts", "./ÄRGER.bin", "Ärger"},
                       TitleCase{"DotFirst", "/usr/games/.versteckt", ""},
                       TitleCase{"Empty", "", ""}),
-    NameOf<TitleCase>);
+    test::CaseName());
 
 struct FullStopCase {
   const char* name;
@@ -88,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FullStopCase{"Colon", "Datei:", "Datei:."},
                       FullStopCase{"Umlaut", "Tschü", "Tschü."},
                       FullStopCase{"Slash", "a/b", "a/b."}),
-    NameOf<FullStopCase>);
+    test::CaseName());
 
 TEST(TApplication, TitleFollowsTheTestProgramsName) {
   ASSERT_NE(Application(), nullptr);
@@ -208,7 +204,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Aus einem sichtbaren Fenster kann kein modales gemacht werden."},
         ThrownCase{"EndsInExclamationMark", [] { throw std::runtime_error("Halt!"); }, "Halt!"},
         ThrownCase{"NotAStdException", [] { throw 42; }, "Unbekannter Fehler."}),
-    NameOf<ThrownCase>);
+    test::CaseName());
 
 TEST_F(ErrorBox, FromATimerAndTheTimerTicksOn) {
   window_.throwOnTick = [] { CheckedMul(1 << 20, 1 << 20); };

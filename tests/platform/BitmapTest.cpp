@@ -25,6 +25,7 @@
 
 #include "platform/Bitmap.h"
 #include "platform/Errors.h"
+#include "tests/support/CaseName.h"
 
 namespace varudov {
 namespace {
@@ -598,9 +599,9 @@ TEST_P(GoodBitmapTest, LoadsWithItsPixels) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bitmap, GoodBitmapTest, ::testing::ValuesIn(GoodFiles()),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName());
 INSTANTIATE_TEST_SUITE_P(Bitfields, GoodBitmapTest, ::testing::ValuesIn(BitfieldFiles()),
-                         [](const auto& param) { return std::string(param.param.name); });
+                         test::CaseName());
 
 // ---------------------------------------------------------------------------------------------
 // Files that cannot be opened or are no usable bitmap
@@ -847,8 +848,7 @@ TEST_P(BadBitmapTest, GivesItsText) {
   EXPECT_TRUE(bitmap.Empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Bitmap, BadBitmapTest, ::testing::ValuesIn(BadFiles()),
-                         [](const auto& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bitmap, BadBitmapTest, ::testing::ValuesIn(BadFiles()), test::CaseName());
 
 using BitmapFileTest = InWorkingDirectory;
 

@@ -11,6 +11,7 @@
 
 #include "platform/Application.h"
 #include "platform/Errors.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {
@@ -101,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"Return", Qt::Key_Return, Qt::NoModifier},
                       KeyCase{"KeypadEnter", Qt::Key_Enter, Qt::KeypadModifier},
                       KeyCase{"ShiftEscape", Qt::Key_Escape, Qt::ShiftModifier}),
-    [](const ::testing::TestParamInfo<KeyCase>& test) { return std::string(test.param.name); });
+    test::CaseName());
 
 // A child that takes the focus, as the rules window's text does, must not change that.
 TEST_F(FormTest, EscapeAndEnterLeaveItOpenWhenAChildHasTheFocus) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tests/support/AccessibilitySupport.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {
@@ -50,11 +51,6 @@ QLabel* IconLabel(QWidget* box) {
   for (QLabel* label : box->findChildren<QLabel*>())
     if (!label->pixmap().isNull()) return label;
   return nullptr;
-}
-
-template <typename Case>
-std::string NameOf(const ::testing::TestParamInfo<Case>& test) {
-  return test.param.name;
 }
 
 // Opens a box and lets `answer` handle it; returns the box's result.
@@ -112,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(ButtonSets, MessageDlgLayout,
                                            LayoutCase{"All",
                                                       mbRetry | mbOK | mbNo | mbYes,
                                                       {"&Ja", "&Nein", "OK", "&Wiederholen"}}),
-                         NameOf<LayoutCase>);
+                         test::CaseName());
 
 // A key typed into a fresh box; nullopt: the box stays open (it is closed afterwards, which
 // must give mrCancel).
@@ -176,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {Qt::Key_Tab, kNone},
                  {Qt::Key_Return, kNone}},
                 mrRetry}),
-    NameOf<KeyCase>);
+    test::CaseName());
 
 TEST(MessageDlg, ClickedButtonGivesItsResult) {
   const TModalResult result = Ask(mbYes | mbNo | mbOK | mbRetry, [](QWidget* box) {
@@ -237,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"Error", mtError, "Fehler", QStyle::SP_MessageBoxCritical},
         KindCase{"Information", mtInformation, "Information", QStyle::SP_MessageBoxInformation},
         KindCase{"Confirmation", mtConfirmation, "Bestätigung", QStyle::SP_MessageBoxQuestion}),
-    NameOf<KindCase>);
+    test::CaseName());
 
 TEST(MessageDlg, UnderItsOwnCaptionTheIconStillNamesTheKind) {
   QString role;

@@ -43,9 +43,11 @@ struct Cell {
 };
 
 class MainWindowFixture : public ::testing::Test {
- protected:
+ public:
   // Which of the two picture files the working directory holds.
   enum Pictures { BothPictures, OnlyTruhe, NoPictures };
+
+ protected:
 
   void SetUp() override { SetUpWith(BothPictures); }
 

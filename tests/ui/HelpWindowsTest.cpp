@@ -9,6 +9,7 @@
 #include <memory>
 #include <ostream>
 
+#include "tests/support/CaseName.h"
 #include "tests/support/SecondaryWindowSupport.h"
 #include "ui/About.h"
 #include "ui/Info.h"
@@ -89,7 +90,7 @@ TEST_P(HelpWindowsTest, ReopensWhereItWasClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllThree, HelpWindowsTest, ::testing::ValuesIn(kWindows),
-                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+                         test::CaseName());
 
 }  // namespace
 }  // namespace varudov

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/Application.h"
+#include "tests/support/CaseName.h"
 #include "tests/support/MainWindowFixture.h"
 
 namespace varudov::test {
@@ -366,18 +367,70 @@ TEST_F(QuinselTest, RunTimeCheckInADigGoesToTheErrorBoxAndPlayGoesOn) {
   EXPECT_EQ(Title(), "Varudovadure     9 Versuche");
 }
 
-class QuinselPictureErrorsTest : public MainWindowFixture {
+// What the window reports for each state of the two picture files, and which pictures stay
+// empty. An empty file is no error: it gives an empty picture.
+struct PictureCase {
+  const char* name;
+  MainWindowFixture::Pictures copied;  // the good files copied into the working directory
+  const char* truheBytes;              // written as Truhe.bmp when not null
+  const char* maulwurfBytes;           // written as Maulwurf.bmp when not null
+  const char* boxText;                 // the one error box, or null for none
+  bool truheEmpty;
+  bool maulwurfEmpty;
+};
+
+const char* const kNotABitmap = "\x89PNG\r\n\x1a\n this is not a bitmap at all";
+
+const PictureCase kPictureCases[] = {
+    {"MissingTruhe", MainWindowFixture::NoPictures, nullptr, nullptr,
+     "Datei Truhe.bmp kann nicht geöffnet werden.", true, true},
+    {"MissingMaulwurf", MainWindowFixture::OnlyTruhe, nullptr, nullptr,
+     "Datei Maulwurf.bmp kann nicht geöffnet werden.", false, true},
+    {"TruheIsNoBitmap", MainWindowFixture::NoPictures, kNotABitmap, nullptr, "Bitmap ist ungültig.",
+     true, true},
+    {"EmptyFiles", MainWindowFixture::NoPictures, "", "", nullptr, true, true},
+};
+
+class QuinselPictureErrors : public MainWindowFixture,
+                             public ::testing::WithParamInterface<PictureCase> {
+  void SetUp() override {}
+
+ protected:
+  void Write(const char* name, const char* bytes) {
+    if (!bytes) return;
+    QFile file(workDir.filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+  }
+};
+
+TEST_P(QuinselPictureErrors, ReportsOnceAndLeavesThePicturesThatFailedEmpty) {
+  const PictureCase& c = GetParam();
+  SetUpWith(c.copied);
+  Write("Truhe.bmp", c.truheBytes);
+  Write("Maulwurf.bmp", c.maulwurfBytes);
+  CreateWindow();
+  if (c.boxText) {
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].caption, Application()->Title());
+    EXPECT_EQ(boxes[0].text, c.boxText);
+  } else {
+    EXPECT_TRUE(boxes.empty());
+  }
+  EXPECT_EQ(sf->TruheBild.Empty(), c.truheEmpty);
+  EXPECT_EQ(sf->MaulwurfBild.Empty(), c.maulwurfEmpty);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, QuinselPictureErrors, ::testing::ValuesIn(kPictureCases),
+                         CaseName());
+
+class QuinselWithoutPictures : public MainWindowFixture {
   void SetUp() override {}
 };
 
-TEST_F(QuinselPictureErrorsTest, MissingTruheLeavesBothPicturesEmptyAndTheGamePlays) {
+TEST_F(QuinselWithoutPictures, TheGameStillPlaysWithPlainCells) {
   SetUpWith(NoPictures);
   CreateWindow();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, Application()->Title());
-  EXPECT_EQ(boxes[0].text, "Datei Truhe.bmp kann nicht geöffnet werden.");
-  EXPECT_TRUE(sf->TruheBild.Empty());
-  EXPECT_TRUE(sf->MaulwurfBild.Empty());
   // Steps before the pictures were done.
   EXPECT_FALSE(sf->SpielFeld->isEnabled());
   EXPECT_FALSE(sf->Verstecken->isEnabled());
@@ -390,39 +443,6 @@ TEST_F(QuinselPictureErrorsTest, MissingTruheLeavesBothPicturesEmptyAndTheGamePl
   const QImage board = sf->SpielFeld->grab().toImage();
   const QRect rect = sf->SpielFeld->CellRect(cell.col, cell.row).translated(2, 2);
   for (int x = 0; x < 30; ++x) EXPECT_EQ(board.pixelColor(rect.left() + x, rect.top() + 15), kLime);
-}
-
-TEST_F(QuinselPictureErrorsTest, MissingMaulwurfLeavesOnlyTheMoleEmpty) {
-  SetUpWith(OnlyTruhe);
-  CreateWindow();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Datei Maulwurf.bmp kann nicht geöffnet werden.");
-  EXPECT_FALSE(sf->TruheBild.Empty());
-  EXPECT_TRUE(sf->MaulwurfBild.Empty());
-}
-
-TEST_F(QuinselPictureErrorsTest, PictureThatIsNoBitmapIsReported) {
-  SetUpWith(NoPictures);
-  QFile fake(workDir.filePath("Truhe.bmp"));
-  ASSERT_TRUE(fake.open(QIODevice::WriteOnly));
-  fake.write("\x89PNG\r\n\x1a\n this is not a bitmap at all");
-  fake.close();
-  CreateWindow();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Bitmap ist ungültig.");
-  EXPECT_TRUE(sf->TruheBild.Empty());
-}
-
-TEST_F(QuinselPictureErrorsTest, EmptyPictureFileIsNoError) {
-  SetUpWith(NoPictures);
-  for (const char* name : {"Truhe.bmp", "Maulwurf.bmp"}) {
-    QFile empty(workDir.filePath(name));
-    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
-  }
-  CreateWindow();
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_TRUE(sf->TruheBild.Empty());
-  EXPECT_TRUE(sf->MaulwurfBild.Empty());
 }
 
 }  // namespace
