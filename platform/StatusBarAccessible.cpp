@@ -1,9 +1,8 @@
 #include "platform/StatusBarAccessible.h"
+#include "platform/AccessibleLeaf.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 #include <vector>
 
 #include "platform/StatusBar.h"
@@ -15,31 +14,21 @@ namespace {
 // One panel: a label whose name is the panel's text. Panels are no objects of their own, so
 // the bar creates their interfaces, registers them with QAccessible and deletes them when it
 // goes.
-class TPanelAccessible : public QAccessibleInterface {
+class TPanelAccessible : public TAccessibleLeaf<TStatusBar> {
  public:
-  TPanelAccessible(TStatusBar* bar, int index) : bar_(bar), index_(index) {}
+  TPanelAccessible(TStatusBar* bar, int index) : TAccessibleLeaf(bar), index_(index) {}
 
-  bool isValid() const override { return bar_ && index_ < bar_->PanelCount(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override {
-    return QAccessible::queryAccessibleInterface(bar_.data());
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  bool isValid() const override { return owner_ && index_ < owner_->PanelCount(); }
 
   QString text(QAccessible::Text t) const override {
     if (t != QAccessible::Name || !isValid()) return {};
-    return bar_->PanelText(index_);
+    return owner_->PanelText(index_);
   }
-  void setText(QAccessible::Text, const QString&) override {}
 
   QRect rect() const override {
     if (!isValid()) return {};
-    const QRect panel = bar_->PanelRect(index_);
-    return QRect(bar_->mapToGlobal(panel.topLeft()), panel.size());
+    const QRect panel = owner_->PanelRect(index_);
+    return QRect(owner_->mapToGlobal(panel.topLeft()), panel.size());
   }
 
   QAccessible::Role role() const override { return QAccessible::StaticText; }
@@ -48,15 +37,14 @@ class TPanelAccessible : public QAccessibleInterface {
     QAccessible::State state;
     state.readOnly = true;
     state.invalid = !isValid();
-    state.invisible = !bar_ || !bar_->isVisible();
+    state.invisible = !owner_ || !owner_->isVisible();
     return state;
   }
 
-  const TStatusBar* Bar() const { return bar_.data(); }
+  const TStatusBar* Bar() const { return owner_.data(); }
   int Index() const { return index_; }
 
  private:
-  QPointer<TStatusBar> bar_;
   int index_;
 };
 

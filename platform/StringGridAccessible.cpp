@@ -1,9 +1,8 @@
 #include "platform/StringGridAccessible.h"
+#include "platform/AccessibleLeaf.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
-#include <QWindow>
 #include <vector>
 
 #include "platform/StringGrid.h"
@@ -20,45 +19,37 @@ QString CellName(const TStringGrid& grid, int col, int row) {
 
 // One cell. Cells are no objects of their own, so the table creates their interfaces,
 // registers them with QAccessible and deletes them when it goes.
-class TGridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class TGridCellAccessible : public TAccessibleLeaf<TStringGrid>,
+                            public QAccessibleTableCellInterface {
  public:
-  TGridCellAccessible(TStringGrid* grid, int col, int row) : grid_(grid), col_(col), row_(row) {}
+  TGridCellAccessible(TStringGrid* grid, int col, int row)
+      : TAccessibleLeaf(grid), col_(col), row_(row) {}
 
-  bool isValid() const override { return !grid_.isNull(); }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override {
-    return QAccessible::queryAccessibleInterface(grid_.data());
-  }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  bool isValid() const override { return !owner_.isNull(); }
 
   QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Name || !grid_) return {};
-    return CellName(*grid_, col_, row_);
+    if (t != QAccessible::Name || !owner_) return {};
+    return CellName(*owner_, col_, row_);
   }
-  void setText(QAccessible::Text, const QString&) override {}
 
   QRect rect() const override {
-    if (!grid_) return {};
-    const QRect cell = grid_->CellRect(col_, row_);
-    return QRect(grid_->mapToGlobal(TStringGrid::ToWidget(cell.topLeft())), cell.size());
+    if (!owner_) return {};
+    const QRect cell = owner_->CellRect(col_, row_);
+    return QRect(owner_->mapToGlobal(TStringGrid::ToWidget(cell.topLeft())), cell.size());
   }
 
   QAccessible::Role role() const override { return QAccessible::Cell; }
 
   QAccessible::State state() const override {
     QAccessible::State state;
-    if (!grid_) {
+    if (!owner_) {
       state.invalid = true;
       return state;
     }
     state.focusable = true;
-    state.focused = grid_->hasFocus() && grid_->CurrentCell() == QPoint(col_, row_);
-    state.disabled = !grid_->isEnabled();
-    state.invisible = !grid_->isVisible();
+    state.focused = owner_->hasFocus() && owner_->CurrentCell() == QPoint(col_, row_);
+    state.disabled = !owner_->isEnabled();
+    state.invisible = !owner_->isVisible();
     return state;
   }
 
@@ -78,11 +69,10 @@ class TGridCellAccessible : public QAccessibleInterface, public QAccessibleTable
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override { return parent(); }
 
-  const TStringGrid* Grid() const { return grid_.data(); }
-  int Index() const { return row_ * grid_->ColCount() + col_; }
+  const TStringGrid* Grid() const { return owner_.data(); }
+  int Index() const { return row_ * owner_->ColCount() + col_; }
 
  private:
-  QPointer<TStringGrid> grid_;
   int col_;
   int row_;
 };
