@@ -28,12 +28,10 @@ def end_once(weston, args, workdir, run):
             game.x.key("alt+F4")
             game.wait_box_gone(info)
         game.menu("s", "b")
-        game.wait_box("Bestätigung")
-        game.x.key("Return")
+        game.answer(game.wait_box("Bestätigung"))
         warning = game.wait_box("Warnung")
         check(warning.parent is game.main_toplevel, f"{warning} is not a child of the main window")
-        game.x.key("Return")
-        pressed = time.monotonic()
+        pressed = game.answer(warning)
         try:
             code = game.process.wait(timeout=e2e.DEADLINE)
         except Exception:  # noqa: BLE001 - reported as the failure it is

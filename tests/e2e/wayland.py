@@ -268,6 +268,22 @@ class WaylandGame(e2e.Game):
     def wait_box_gone(self, box):
         e2e.wait_until(lambda: box not in self.windows(), f"{box} to close")
 
+    def answer(self, box, key="Return", attempts=3, patience=3.0):
+        """Presses `key` in a box until it closes; returns the time of the press that closed
+        it. weston hands a new box the keyboard a moment before the box can take a key (on a
+        loaded machine or a sanitizer build the key is then lost), so a box still open after
+        `patience` seconds gets the key again."""
+        for attempt in range(1, attempts + 1):
+            pressed = time.monotonic()
+            self.x.key(key)
+            try:
+                e2e.wait_until(lambda: self.process.poll() is not None or box not in self.windows(),
+                               f"{box} to close", timeout=patience)
+                return pressed
+            except e2e.TestFailure:
+                e2e.log(f"{box} still open after {key} (attempt {attempt})")
+        raise e2e.TestFailure(f"{box} did not close after {attempts} presses of {key}")
+
     def open_menu(self, menu_key):
         """Opens a menu by Alt and its access key. weston refuses a popup whose grab does not
         name its latest input event, which a pointer entering a window at that moment makes
