@@ -12,6 +12,7 @@ PointerPresence::PointerPresence(QWidget* window, PositionSource position, QStri
       position_(position ? std::move(position) : PositionSource([] { return QCursor::pos(); })),
       positionMeaningful_((platform.isEmpty() ? QGuiApplication::platformName() : platform) !=
                           QLatin1String("wayland")) {
+  if (!positionMeaningful_) compositor_ = WaylandPointerFocus::Create();
   window_->installEventFilter(this);
 }
 
@@ -26,7 +27,11 @@ bool PointerPresence::PointerGrabbed() {
 }
 
 bool PointerPresence::Inside() const {
-  if (!positionMeaningful_) return crossing_ == Crossing::Entered;
+  if (!positionMeaningful_) {
+    if (compositor_ && compositor_->Listening())
+      return compositor_->OnWindowOrMenu(window_->windowHandle());
+    return crossing_ == Crossing::Entered;
+  }
   if (crossing_ == Crossing::Entered && !PointerGrabbed()) return true;
   return InFrame(position_(), window_->frameGeometry());
 }

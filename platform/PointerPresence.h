@@ -2,8 +2,9 @@
 // as little as possible. The window's Enter and Leave events say so for free. Only where they
 // cannot (before the first crossing, or while a held button, an open menu or a modal box grabs
 // the pointer and the window hears of no crossing) is the pointer's global position read and
-// compared with the window's frame. Where a global position means nothing (Wayland), the last
-// crossing alone decides.
+// compared with the window's frame. Where a global position means nothing (Wayland), the
+// compositor's word on the pointer's surface decides (WaylandPointerFocus), and until it has
+// spoken, or where it cannot, the last crossing.
 #pragma once
 
 #include <QObject>
@@ -11,6 +12,9 @@
 #include <QRect>
 #include <QString>
 #include <functional>
+#include <memory>
+
+#include "platform/WaylandPointerFocus.h"
 
 class QWidget;
 
@@ -24,7 +28,8 @@ class PointerPresence : public QObject {
   // name from the application unless given (tests give both).
   explicit PointerPresence(QWidget* window, PositionSource position = {}, QString platform = {});
 
-  // Whether the pointer is inside the window's frame rectangle.
+  // Whether the pointer is inside the window's frame rectangle (on Wayland: on the window, its
+  // title bar included, or on one of its menus).
   bool Inside() const;
 
   // The frame rule: inside when left <= x <= left + width and top <= y <= top + height, so the
@@ -42,6 +47,7 @@ class PointerPresence : public QObject {
   QWidget* window_;
   PositionSource position_;
   bool positionMeaningful_;
+  std::unique_ptr<WaylandPointerFocus> compositor_;
   Crossing crossing_ = Crossing::Unknown;
 };
 

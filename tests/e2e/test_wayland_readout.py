@@ -1,10 +1,7 @@
 """The coordinates readout on weston, where the program cannot ask where the pointer is on the
-screen: it stays while the pointer rests on the board, and it is blanked within a second once
-the pointer has left the window.
-
-With --title-bar it also rests the pointer on the window's own title bar, which counts as
-inside; Qt 6.4 reports the move onto the title bar it draws as a leave of the window, which the
-program does not yet tell from a real one, so that part is not run by default."""
+screen: it stays while the pointer rests on the board or on the window's own title bar (which
+Qt draws itself, and reports the move onto as a leave of the window), and it is blanked within
+a second once the pointer has left the window, from the board or from the title bar."""
 
 import sys
 import time
@@ -47,7 +44,7 @@ def stays(game, shown, where):
     log(f"coordinates kept for {REST:.0f} s with the pointer {where} ({samples} looks)")
 
 
-def play(game, pictures, title_bar):
+def play(game, pictures):
     game.choose_level("e", 8)
     game.hide()
     ox, oy = game.origin
@@ -64,31 +61,33 @@ def play(game, pictures, title_bar):
     log(f"panel 1 ends at {blank} px blank and at {shown} px with the coordinates")
     stays(game, shown, "on the board")
 
-    # Out of the window, onto the desktop: blanked within a second.
-    left = move(game, 40, game.x.size[1] - 40)
-    _, seen = wait_ink(game, lambda end: end <= blank + 2, "the readout to be blanked",
-                       timeout=BLANKED_WITHIN + e2e.DEADLINE)
-    check(seen - left <= BLANKED_WITHIN,
-          f"blanked {seen - left:.2f} s after the pointer left the window, not within "
-          f"{BLANKED_WITHIN:.0f} s")
-    log(f"blanked {seen - left:.2f} s after the pointer left the window")
+    leave_and_wait_blank(game, blank, "from the board")
 
-    if not title_bar:
-        return
     # Back over the cell (entering gives no move, the second step does), then up onto the
-    # window's own title bar, left of the title.
+    # window's own title bar, left of the title, and from there out onto the desktop.
     move(game, cx, cy)
     move(game, cx + 2, cy)
     wait_ink(game, lambda end: end >= blank + TEXT_STEP, "the coordinates again")
     menu_height = game.main_toplevel.max_size[1] - e2e.CLIENT_HEIGHT
     move(game, ox + 40, oy - menu_height - 15)
     stays(game, shown, "on the title bar")
+    leave_and_wait_blank(game, blank, "from the title bar")
+
+
+def leave_and_wait_blank(game, blank, where):
+    """Out of the window, onto the desktop: blanked within a second."""
+    left = move(game, 40, game.x.size[1] - 40)
+    _, seen = wait_ink(game, lambda end: end <= blank + 2, "the readout to be blanked",
+                       timeout=BLANKED_WITHIN + e2e.DEADLINE)
+    check(seen - left <= BLANKED_WITHIN,
+          f"blanked {seen - left:.2f} s after the pointer left the window {where}, not within "
+          f"{BLANKED_WITHIN:.0f} s")
+    log(f"blanked {seen - left:.2f} s after the pointer left the window {where}")
 
 
 def test(scratch):
-    args = e2e.arguments(lambda parser: parser.add_argument("--title-bar", action="store_true"))
-    wayland.run_on_weston(args, scratch,
-                          lambda game, pictures: play(game, pictures, args.title_bar))
+    args = e2e.arguments()
+    wayland.run_on_weston(args, scratch, play)
 
 
 if __name__ == "__main__":

@@ -54,6 +54,7 @@ class Protocol:
         self.xdg_surfaces = {}  # xdg_surface id -> wl_surface id
         self.popups = set()
         self.popups_refused = 0  # popup_done before the popup was shown
+        self.popups_granted = set()  # popups weston configured: it took their grab
         self.keyboard_surface = None
         self.errors = []
 
@@ -89,6 +90,9 @@ class Protocol:
             self.popups.add(int(NEW_ID.search(args).group(2)))
         elif request and interface == "xdg_popup" and message == "destroy":
             self.popups.discard(object_id)
+            self.popups_granted.discard(object_id)
+        elif not request and interface == "xdg_popup" and message == "configure":
+            self.popups_granted.add(object_id)
         elif not request and interface == "xdg_popup" and message == "popup_done":
             self.popups_refused += 1
         elif request and interface == "xdg_surface" and message == "set_window_geometry":
@@ -143,10 +147,15 @@ class Weston:
         self.x.start()
         runtime = self.x.env["XDG_RUNTIME_DIR"]
         log_path = os.path.join(self.x.scratch, "weston.log")
+        # No key repeat: a test holds an access key down until its menu is asked for.
+        config = os.path.join(self.x.scratch, "weston.ini")
+        with open(config, "w", encoding="utf-8") as ini:
+            ini.write("[keyboard]\nrepeat-delay=3600000\n")
         width, height = self.x.size
         self.process = e2e.start_process(
             ["weston", "--backend=x11-backend.so", f"--socket={self.SOCKET}", "--idle-time=0",
-             "--use-pixman", f"--width={width}", f"--height={height}", f"--log={log_path}"],
+             f"--config={config}", "--use-pixman", f"--width={width}", f"--height={height}",
+             f"--log={log_path}"],
             env=self.x.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL)
         socket = os.path.join(runtime, self.SOCKET)
@@ -285,19 +294,25 @@ class WaylandGame(e2e.Game):
         raise e2e.TestFailure(f"{box} did not close after {attempts} presses of {key}")
 
     def open_menu(self, menu_key):
-        """Opens a menu by Alt and its access key. weston refuses a popup whose grab does not
-        name its latest input event, which a pointer entering a window at that moment makes
-        happen: the pointer is parked on weston's panel first, and a refused menu is asked
-        for again, as a player would."""
+        """Opens a menu by Alt and its access key. weston grants a popup only if its grab names
+        the latest input event, and every key event, a release too, is a new one: a program
+        slower than the release (a sanitizer build, a loaded machine) would be refused. So the
+        keys stay down until weston has answered the popup's grab. The pointer is parked on
+        weston's panel first, so that no pointer entering a window makes a newer event; a
+        refused menu is asked for again, as a player would."""
         self.x.xdotool("mousemove", str(self.x.size[0] // 2), "8")
         for attempt in range(3):
             self.wait_keyboard(self.main_toplevel)
             refused = self.protocol.popups_refused
-            self.x.key(f"alt+{menu_key}")
-            e2e.wait_until(lambda: self.windows() is not None and
-                           (self.protocol.popups or self.protocol.popups_refused > refused),
-                           f"the menu of Alt+{menu_key.upper()} to open")
-            if self.protocol.popups:
+            self.x.xdotool("keydown", "alt", "keydown", menu_key)
+            try:
+                e2e.wait_until(lambda: self.windows() is not None and
+                               (self.protocol.popups_granted or
+                                self.protocol.popups_refused > refused),
+                               f"the menu of Alt+{menu_key.upper()} to open")
+            finally:
+                self.x.xdotool("keyup", menu_key, "keyup", "alt")
+            if self.protocol.popups_granted and self.protocol.popups_refused == refused:
                 return
             log(f"weston refused the menu of Alt+{menu_key.upper()} (attempt {attempt + 1})")
         raise e2e.TestFailure(f"weston refused the menu of Alt+{menu_key.upper()} three times")

@@ -121,7 +121,8 @@ TEST_F(PointerPresenceTest, AHeldButtonHoldsBackTheCrossingsSoThePositionDecides
   EXPECT_EQ(reads_, 1);
 }
 
-TEST_F(PointerPresenceTest, OnWaylandTheCrossingsAloneDecide) {
+// The compositor's own word on the pointer needs a compositor: the Wayland tests check it.
+TEST_F(PointerPresenceTest, OnWaylandWithoutTheCompositorsWordTheCrossingsDecide) {
   const auto presence = Make(QStringLiteral("wayland"));
   pointer_ = kFrame.center();  // meaningless there: never read
   EXPECT_FALSE(presence->Inside()) << "no crossing yet: not known to be inside";
