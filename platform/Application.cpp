@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/ErrorBox.h"
+#include "platform/WaylandFrameSettle.h"
 
 namespace varudov {
 namespace {
@@ -19,6 +20,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   const QString executable =
       args.isEmpty() || args.first().isEmpty() ? applicationFilePath() : args.first();
   title_ = TitleFromExecutable(executable);
+  WaylandFrameSettle::Install(this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

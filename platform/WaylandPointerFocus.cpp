@@ -3,7 +3,7 @@
 #include <QGuiApplication>
 #include <QWindow>
 
-#if VARUDOV_WAYLAND_POINTER
+#if VARUDOV_WAYLAND_NATIVE
 #include <qpa/qplatformnativeinterface.h>
 #include <wayland-client.h>
 
@@ -12,7 +12,7 @@
 
 namespace varudov {
 
-#if VARUDOV_WAYLAND_POINTER
+#if VARUDOV_WAYLAND_NATIVE
 
 namespace {
 
