@@ -13,7 +13,8 @@
 #if VARUDOV_WAYLAND_NATIVE
 #include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
-#include <wayland-client.h>
+
+#include "platform/WaylandClient.h"
 #endif
 
 namespace varudov {
@@ -51,9 +52,10 @@ bool WaylandFrameSettle::SettleLastFrame(QWindow* window) {
 #if VARUDOV_WAYLAND_NATIVE
   // The platform window is the object Qt's frame thread hands its news to, by queued calls.
   QObject* platform = window ? dynamic_cast<QObject*>(window->handle()) : nullptr;
+  const WaylandClient* client = WaylandClient::Loaded();
   auto* display = static_cast<wl_display*>(
       QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
-  if (!platform || !display) return true;
+  if (!platform || !client || !display) return true;
   UpdateCatcher catcher;
   window->installEventFilter(&catcher);
   const QDeadlineTimer patience(kPatience);
@@ -63,7 +65,7 @@ bool WaylandFrameSettle::SettleLastFrame(QWindow* window) {
     catcher.arrived = false;
     window->requestUpdate();
     while (!catcher.arrived && !patience.hasExpired()) {
-      wl_display_flush(display);  // a frame not yet sent is never presented
+      client->flush(display);  // a frame not yet sent is never presented
       QCoreApplication::sendPostedEvents(platform, QEvent::MetaCall);
       if (!catcher.arrived) QThread::usleep(200);
     }

@@ -5,9 +5,11 @@
 
 #if VARUDOV_WAYLAND_NATIVE
 #include <qpa/qplatformnativeinterface.h>
-#include <wayland-client.h>
+#include <wayland-client-protocol.h>
 
 #include <cstring>
+
+#include "platform/WaylandClient.h"
 #endif
 
 namespace varudov {
@@ -21,6 +23,10 @@ constexpr unsigned kSeatVersion = 1;
 
 QPlatformNativeInterface* Native() {
   return QGuiApplication::platformNativeInterface();
+}
+
+wl_proxy* Proxy(void* object) {
+  return static_cast<wl_proxy*>(object);
 }
 
 wl_surface* SurfaceOf(QWindow* window) {
@@ -64,50 +70,66 @@ struct WaylandPointerFocus::Listeners {
 
 std::unique_ptr<WaylandPointerFocus> WaylandPointerFocus::Create() {
   if (QGuiApplication::platformName() != QLatin1String("wayland") || !Native()) return nullptr;
-  auto* display = static_cast<wl_display*>(Native()->nativeResourceForIntegration("wl_display"));
-  if (!display) return nullptr;
+  const WaylandClient* client = WaylandClient::Loaded();
+  auto* display = Proxy(Native()->nativeResourceForIntegration("wl_display"));
+  if (!client || !display) return nullptr;
   std::unique_ptr<WaylandPointerFocus> focus(new WaylandPointerFocus);
+  focus->client_ = client;
   // The registry lives on the display's default queue, which Qt dispatches on the main thread;
   // Qt sends the request with its next flush, and the seat arrives a round trip later.
-  focus->registry_ = wl_display_get_registry(display);
-  wl_registry_add_listener(focus->registry_, &Listeners::kRegistry, focus.get());
+  focus->registry_ = reinterpret_cast<wl_registry*>(
+      client->Create(display, WL_DISPLAY_GET_REGISTRY, client->registryInterface,
+                     client->version(display), nullptr));
+  client->addListener(
+      Proxy(focus->registry_),
+      reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&Listeners::kRegistry)),
+      focus.get());
   return focus;
 }
 
 WaylandPointerFocus::~WaylandPointerFocus() {
   ReleasePointer();
-  if (seat_) wl_seat_destroy(seat_);
-  if (registry_) wl_registry_destroy(registry_);
+  if (seat_) client_->destroy(Proxy(seat_));
+  if (registry_) client_->destroy(Proxy(registry_));
 }
 
 void WaylandPointerFocus::OnGlobal(unsigned name, const char* interface, unsigned version) {
-  if (seat_ || std::strcmp(interface, wl_seat_interface.name) != 0 || version < kSeatVersion)
+  if (seat_ || std::strcmp(interface, client_->seatInterface->name) != 0 || version < kSeatVersion)
     return;
-  seat_ =
-      static_cast<wl_seat*>(wl_registry_bind(registry_, name, &wl_seat_interface, kSeatVersion));
+  // wl_registry.bind: the global's name, then the new object's interface name and version.
+  seat_ = reinterpret_cast<wl_seat*>(
+      client_->Create(Proxy(registry_), WL_REGISTRY_BIND, client_->seatInterface, kSeatVersion,
+                      name, client_->seatInterface->name, kSeatVersion, nullptr));
   seatName_ = name;
-  wl_seat_add_listener(seat_, &Listeners::kSeat, this);
+  client_->addListener(
+      Proxy(seat_),
+      reinterpret_cast<void (**)(void)>(const_cast<wl_seat_listener*>(&Listeners::kSeat)), this);
 }
 
 void WaylandPointerFocus::OnGlobalRemoved(unsigned name) {
   if (!seat_ || name != seatName_) return;
   ReleasePointer();
-  wl_seat_destroy(seat_);
+  client_->destroy(Proxy(seat_));
   seat_ = nullptr;
 }
 
 void WaylandPointerFocus::OnCapabilities(unsigned capabilities) {
   const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
   if (hasPointer && !pointer_) {
-    pointer_ = wl_seat_get_pointer(seat_);
-    wl_pointer_add_listener(pointer_, &Listeners::kPointer, this);
+    pointer_ = reinterpret_cast<wl_pointer*>(
+        client_->Create(Proxy(seat_), WL_SEAT_GET_POINTER, client_->pointerInterface,
+                        client_->version(Proxy(seat_)), nullptr));
+    client_->addListener(
+        Proxy(pointer_),
+        reinterpret_cast<void (**)(void)>(const_cast<wl_pointer_listener*>(&Listeners::kPointer)),
+        this);
   } else if (!hasPointer) {
     ReleasePointer();
   }
 }
 
 void WaylandPointerFocus::ReleasePointer() {
-  if (pointer_) wl_pointer_destroy(pointer_);
+  if (pointer_) client_->destroy(Proxy(pointer_));
   pointer_ = nullptr;
   focus_ = nullptr;
 }

@@ -18,6 +18,8 @@ struct wl_surface;
 
 namespace varudov {
 
+struct WaylandClient;
+
 class WaylandPointerFocus {
  public:
   // Null unless the application runs on Qt's wayland platform and the program was built with
@@ -43,6 +45,7 @@ class WaylandPointerFocus {
   void OnCapabilities(unsigned capabilities);
   void ReleasePointer();
 
+  const WaylandClient* client_ = nullptr;
   wl_registry* registry_ = nullptr;
   wl_seat* seat_ = nullptr;
   unsigned seatName_ = 0;

@@ -1,0 +1,42 @@
+// Built only with the Wayland client headers (VARUDOV_WAYLAND_NATIVE).
+#if VARUDOV_WAYLAND_NATIVE
+#include "platform/WaylandClient.h"
+
+#include <dlfcn.h>
+
+namespace varudov {
+
+namespace {
+
+template <typename Entry>
+bool Find(void* library, const char* name, Entry& entry) {
+  entry = reinterpret_cast<Entry>(dlsym(library, name));
+  return entry != nullptr;
+}
+
+WaylandClient Lookup(bool& complete) {
+  WaylandClient client{};
+  // RTLD_NOLOAD: only a library already in the process; nothing is loaded for this.
+  void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
+  complete = library && Find(library, "wl_proxy_marshal_flags", client.marshalFlags) &&
+             Find(library, "wl_proxy_add_listener", client.addListener) &&
+             Find(library, "wl_proxy_destroy", client.destroy) &&
+             Find(library, "wl_proxy_get_version", client.version) &&
+             Find(library, "wl_display_flush", client.flush) &&
+             Find(library, "wl_registry_interface", client.registryInterface) &&
+             Find(library, "wl_seat_interface", client.seatInterface) &&
+             Find(library, "wl_pointer_interface", client.pointerInterface);
+  return client;
+}
+
+}  // namespace
+
+const WaylandClient* WaylandClient::Loaded() {
+  static bool complete = false;
+  static const WaylandClient client = Lookup(complete);
+  return complete ? &client : nullptr;
+}
+
+}  // namespace varudov
+
+#endif

@@ -1,0 +1,35 @@
+// The few entry points of libwayland-client the program calls, looked up in the copy that Qt's
+// wayland platform plugin has loaded. The program is not linked with the library, so a start on
+// X11 does not load it (that cost the dynamic loader 1.3 million instructions).
+//
+// The protocol header's inline requests (wl_registry_bind, wl_seat_get_pointer, ...) would name
+// the library's symbols, so the users make them here instead, with the same arguments.
+#pragma once
+
+#include <wayland-client-core.h>
+
+namespace varudov {
+
+struct WaylandClient {
+  decltype(&wl_proxy_marshal_flags) marshalFlags;
+  decltype(&wl_proxy_add_listener) addListener;
+  decltype(&wl_proxy_destroy) destroy;
+  decltype(&wl_proxy_get_version) version;
+  decltype(&wl_display_flush) flush;
+  const wl_interface* registryInterface;
+  const wl_interface* seatInterface;
+  const wl_interface* pointerInterface;
+
+  // Null unless the library is loaded into the process (on Qt's wayland platform it is, once
+  // the application object exists). Looked up once.
+  static const WaylandClient* Loaded();
+
+  // A request that creates an object of `interface` and `objectVersion`.
+  template <typename... Args>
+  wl_proxy* Create(wl_proxy* proxy, uint32_t opcode, const wl_interface* interface,
+                   uint32_t objectVersion, Args... args) const {
+    return marshalFlags(proxy, opcode, interface, objectVersion, 0, args...);
+  }
+};
+
+}  // namespace varudov
