@@ -30,6 +30,13 @@ struct WaylandClient {
                    uint32_t objectVersion, Args... args) const {
     return marshalFlags(proxy, opcode, interface, objectVersion, 0, args...);
   }
+
+  // Hands `object`'s events to `listener` (a wl_*_listener), with `data` as their first argument.
+  template <typename Listener>
+  void Listen(void* object, const Listener& listener, void* data) const {
+    addListener(static_cast<wl_proxy*>(object),
+                reinterpret_cast<void (**)(void)>(const_cast<Listener*>(&listener)), data);
+  }
 };
 
 }  // namespace varudov

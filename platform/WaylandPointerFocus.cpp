@@ -80,10 +80,7 @@ std::unique_ptr<WaylandPointerFocus> WaylandPointerFocus::Create() {
   focus->registry_ = reinterpret_cast<wl_registry*>(
       client->Create(display, WL_DISPLAY_GET_REGISTRY, client->registryInterface,
                      client->version(display), nullptr));
-  client->addListener(
-      Proxy(focus->registry_),
-      reinterpret_cast<void (**)(void)>(const_cast<wl_registry_listener*>(&Listeners::kRegistry)),
-      focus.get());
+  client->Listen(focus->registry_, Listeners::kRegistry, focus.get());
   return focus;
 }
 
@@ -101,9 +98,7 @@ void WaylandPointerFocus::OnGlobal(unsigned name, const char* interface, unsigne
       client_->Create(Proxy(registry_), WL_REGISTRY_BIND, client_->seatInterface, kSeatVersion,
                       name, client_->seatInterface->name, kSeatVersion, nullptr));
   seatName_ = name;
-  client_->addListener(
-      Proxy(seat_),
-      reinterpret_cast<void (**)(void)>(const_cast<wl_seat_listener*>(&Listeners::kSeat)), this);
+  client_->Listen(seat_, Listeners::kSeat, this);
 }
 
 void WaylandPointerFocus::OnGlobalRemoved(unsigned name) {
@@ -119,10 +114,7 @@ void WaylandPointerFocus::OnCapabilities(unsigned capabilities) {
     pointer_ = reinterpret_cast<wl_pointer*>(
         client_->Create(Proxy(seat_), WL_SEAT_GET_POINTER, client_->pointerInterface,
                         client_->version(Proxy(seat_)), nullptr));
-    client_->addListener(
-        Proxy(pointer_),
-        reinterpret_cast<void (**)(void)>(const_cast<wl_pointer_listener*>(&Listeners::kPointer)),
-        this);
+    client_->Listen(pointer_, Listeners::kPointer, this);
   } else if (!hasPointer) {
     ReleasePointer();
   }
