@@ -2,6 +2,9 @@
 #if VARUDOV_WAYLAND_NATIVE
 #include "platform/WaylandClient.h"
 
+#include <qpa/qplatformnativeinterface.h>
+#include <QGuiApplication>
+
 #include <dlfcn.h>
 
 namespace varudov {
@@ -16,9 +19,14 @@ bool Find(void* library, const char* name, Entry& entry) {
 
 WaylandClient Lookup(bool& complete) {
   WaylandClient client{};
+  complete = false;
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  if (QGuiApplication::platformName() != QLatin1String("wayland") || !native) return client;
+  client.display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
   // RTLD_NOLOAD: only a library already in the process; nothing is loaded for this.
   void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
-  complete = library && Find(library, "wl_proxy_marshal_flags", client.marshalFlags) &&
+  complete = client.display && library &&
+             Find(library, "wl_proxy_marshal_flags", client.marshalFlags) &&
              Find(library, "wl_proxy_add_listener", client.addListener) &&
              Find(library, "wl_proxy_destroy", client.destroy) &&
              Find(library, "wl_proxy_get_version", client.version) &&

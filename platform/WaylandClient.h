@@ -1,6 +1,7 @@
-// The few entry points of libwayland-client the program calls, looked up in the copy that Qt's
-// wayland platform plugin has loaded. The program is not linked with the library, so a start on
-// X11 does not load it (that cost the dynamic loader 1.3 million instructions).
+// Qt's Wayland connection and the few entry points of libwayland-client the program calls,
+// looked up in the copy that Qt's wayland platform plugin has loaded. The program is not linked
+// with the library, so a start on X11 does not load it (that cost the dynamic loader 1.3 million
+// instructions).
 //
 // The protocol header's inline requests (wl_registry_bind, wl_seat_get_pointer, ...) would name
 // the library's symbols, so the users make them here instead, with the same arguments.
@@ -11,6 +12,7 @@
 namespace varudov {
 
 struct WaylandClient {
+  wl_display* display;  // Qt's connection
   decltype(&wl_proxy_marshal_flags) marshalFlags;
   decltype(&wl_proxy_add_listener) addListener;
   decltype(&wl_proxy_destroy) destroy;
@@ -20,8 +22,8 @@ struct WaylandClient {
   const wl_interface* seatInterface;
   const wl_interface* pointerInterface;
 
-  // Null unless the library is loaded into the process (on Qt's wayland platform it is, once
-  // the application object exists). Looked up once.
+  // Null unless the application runs on Qt's wayland platform. Looked up once, so not before the
+  // application object exists.
   static const WaylandClient* Loaded();
 
   // A request that creates an object of `interface` and `objectVersion`.

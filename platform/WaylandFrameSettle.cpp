@@ -11,7 +11,6 @@
 #include <QWindow>
 
 #if VARUDOV_WAYLAND_NATIVE
-#include <qpa/qplatformnativeinterface.h>
 #include <qpa/qplatformwindow.h>
 
 #include "platform/WaylandClient.h"
@@ -37,9 +36,7 @@ class UpdateCatcher : public QObject {
 
 bool WaylandFrameSettle::Install(QObject* parent) {
 #if VARUDOV_WAYLAND_NATIVE
-  if (QGuiApplication::platformName() != QLatin1String("wayland") ||
-      QLibraryInfo::version() >= QVersionNumber(6, 5))
-    return false;
+  if (!WaylandClient::Loaded() || QLibraryInfo::version() >= QVersionNumber(6, 5)) return false;
   qApp->installEventFilter(new WaylandFrameSettle(parent));
   return true;
 #else
@@ -53,9 +50,7 @@ bool WaylandFrameSettle::SettleLastFrame(QWindow* window) {
   // The platform window is the object Qt's frame thread hands its news to, by queued calls.
   QObject* platform = window ? dynamic_cast<QObject*>(window->handle()) : nullptr;
   const WaylandClient* client = WaylandClient::Loaded();
-  auto* display = static_cast<wl_display*>(
-      QGuiApplication::platformNativeInterface()->nativeResourceForIntegration("wl_display"));
-  if (!platform || !client || !display) return true;
+  if (!platform || !client) return true;
   UpdateCatcher catcher;
   window->installEventFilter(&catcher);
   const QDeadlineTimer patience(kPatience);
@@ -65,7 +60,7 @@ bool WaylandFrameSettle::SettleLastFrame(QWindow* window) {
     catcher.arrived = false;
     window->requestUpdate();
     while (!catcher.arrived && !patience.hasExpired()) {
-      client->flush(display);  // a frame not yet sent is never presented
+      client->flush(client->display);  // a frame not yet sent is never presented
       QCoreApplication::sendPostedEvents(platform, QEvent::MetaCall);
       if (!catcher.arrived) QThread::usleep(200);
     }

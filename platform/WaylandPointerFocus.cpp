@@ -21,17 +21,14 @@ namespace {
 // Version 1 of the seat: its pointer sends enter, leave, motion, button and axis, no more.
 constexpr unsigned kSeatVersion = 1;
 
-QPlatformNativeInterface* Native() {
-  return QGuiApplication::platformNativeInterface();
-}
-
 wl_proxy* Proxy(void* object) {
   return static_cast<wl_proxy*>(object);
 }
 
 wl_surface* SurfaceOf(QWindow* window) {
   if (!window || !window->handle()) return nullptr;
-  return static_cast<wl_surface*>(Native()->nativeResourceForWindow("surface", window));
+  return static_cast<wl_surface*>(
+      QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
 }
 
 }  // namespace
@@ -69,10 +66,9 @@ struct WaylandPointerFocus::Listeners {
 };
 
 std::unique_ptr<WaylandPointerFocus> WaylandPointerFocus::Create() {
-  if (QGuiApplication::platformName() != QLatin1String("wayland") || !Native()) return nullptr;
   const WaylandClient* client = WaylandClient::Loaded();
-  auto* display = Proxy(Native()->nativeResourceForIntegration("wl_display"));
-  if (!client || !display) return nullptr;
+  if (!client) return nullptr;
+  wl_proxy* display = Proxy(client->display);
   std::unique_ptr<WaylandPointerFocus> focus(new WaylandPointerFocus);
   focus->client_ = client;
   // The registry lives on the display's default queue, which Qt dispatches on the main thread;

@@ -9,7 +9,9 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/WaylandFrameSettle.h"
