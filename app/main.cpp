@@ -8,9 +8,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/Application.h"
-#include "platform/StartupFatalHandler.h"
-#include "platform/WindowOwner.h"
+#include "platform/boxes/Application.h"
+#include "platform/boxes/StartupFatalHandler.h"
+#include "platform/desktop/WindowOwner.h"
 #include "ui/About.h"
 #include "ui/Info.h"
 #include "ui/Quinsel.h"

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Bitmap.h"
+#include "platform/pictures/Bitmap.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/Bitmap.h"
+#include "platform/pictures/Bitmap.h"
 #include "platform/Errors.h"
 
 // Fresh heap memory is filled with 0xbe (AddressSanitizer's default fill byte), up to 256 MB per

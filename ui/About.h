@@ -1,8 +1,8 @@
 // The author window: a picture of the author, nothing else.
 #pragma once
 
-#include "platform/Form.h"
-#include "platform/Image.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Image.h"
 
 namespace varudov {
 

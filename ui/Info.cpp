@@ -3,9 +3,9 @@
 #include <QFont>
 #include <QPalette>
 
-#include "platform/Colors.h"
-#include "platform/Fonts.h"
-#include "platform/LinkOpener.h"
+#include "platform/toolkit/Colors.h"
+#include "platform/toolkit/Fonts.h"
+#include "platform/toolkit/LinkOpener.h"
 #include "ui/About.h"
 #include "ui/Kontakt.h"
 

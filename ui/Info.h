@@ -4,9 +4,9 @@
 
 #include <QLabel>
 
-#include "platform/Form.h"
-#include "platform/LinkLabel.h"
-#include "platform/Panel.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/LinkLabel.h"
+#include "platform/toolkit/Panel.h"
 
 namespace varudov {
 

@@ -14,11 +14,11 @@
 #include <QSessionManager>
 #endif
 
-#include "platform/Application.h"
-#include "platform/CentreOnScreen.h"
-#include "platform/Colors.h"
-#include "platform/MessageDlg.h"
-#include "platform/WindowOwner.h"
+#include "platform/boxes/Application.h"
+#include "platform/toolkit/CentreOnScreen.h"
+#include "platform/toolkit/Colors.h"
+#include "platform/boxes/MessageDlg.h"
+#include "platform/desktop/WindowOwner.h"
 #include "ui/Info.h"
 #include "ui/Regeln.h"
 

@@ -9,10 +9,10 @@
 
 #include "core/Spiel.h"
 #include "core/SpielFenster.h"
-#include "platform/Bitmap.h"
-#include "platform/PointerPresence.h"
-#include "platform/StatusBar.h"
-#include "platform/StringGrid.h"
+#include "platform/pictures/Bitmap.h"
+#include "platform/desktop/PointerPresence.h"
+#include "platform/toolkit/StatusBar.h"
+#include "platform/toolkit/StringGrid.h"
 
 class QAction;
 class QActionGroup;

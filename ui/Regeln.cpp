@@ -6,10 +6,10 @@
 #include <QPalette>
 #include <QStringList>
 
-#include "platform/Application.h"
-#include "platform/Colors.h"
+#include "platform/boxes/Application.h"
+#include "platform/toolkit/Colors.h"
 #include "platform/Errors.h"
-#include "platform/Fonts.h"
+#include "platform/toolkit/Fonts.h"
 
 namespace varudov {
 

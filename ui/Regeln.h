@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 
-#include "platform/Form.h"
-#include "platform/Image.h"
-#include "platform/Panel.h"
+#include "platform/toolkit/Form.h"
+#include "platform/toolkit/Image.h"
+#include "platform/toolkit/Panel.h"
 
 namespace varudov {
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/WaylandFrameSettle.h"
+#include "platform/desktop/WaylandFrameSettle.h"
 
 namespace {
 

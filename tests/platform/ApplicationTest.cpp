@@ -1,6 +1,6 @@
 // The application object: its title, the full-stop rule, the error box for exceptions that
 // leave event handlers.
-#include "platform/Application.h"
+#include "platform/boxes/Application.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "core/Laufzeitfehler.h"
-#include "platform/ErrorBox.h"
+#include "platform/boxes/ErrorBox.h"
 #include "platform/Errors.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/WidgetTestSupport.h"

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Bitmap.h"
+#include "platform/pictures/Bitmap.h"
 #include "platform/Errors.h"
 #include "tests/support/CaseName.h"
 

@@ -1,6 +1,6 @@
 // The fonts of the layouts: each design family asked for by the installed family that stands
 // in for it, equal requests sharing one font.
-#include "platform/Fonts.h"
+#include "platform/toolkit/Fonts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The base of the secondary windows: its frame and look, the keys that do not close it, the
 // ways that do, the refusal of a second modal showing, and where it reappears.
-#include "platform/Form.h"
+#include "platform/toolkit/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/Application.h"
+#include "platform/boxes/Application.h"
 #include "platform/Errors.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/WidgetTestSupport.h"

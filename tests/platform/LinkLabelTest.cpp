@@ -1,7 +1,7 @@
 // The link label: hot while the pointer is over it or it has the focus, clicked by a left
 // click, Return or Space, reached with Tab, and a link with a press action for assistive
 // tools.
-#include "platform/LinkLabel.h"
+#include "platform/toolkit/LinkLabel.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The message box: button order and captions, keys, close box, captions and icons by kind,
 // line breaks, placement and modality.
-#include "platform/MessageDlg.h"
+#include "platform/boxes/MessageDlg.h"
 
 #include <gtest/gtest.h>
 

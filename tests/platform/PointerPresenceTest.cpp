@@ -1,7 +1,7 @@
 // Where the pointer is relative to a window: known from the window's crossings without asking
 // the display, from the global position only where the crossings cannot tell, and from the
 // crossings alone where a global position means nothing.
-#include "platform/PointerPresence.h"
+#include "platform/desktop/PointerPresence.h"
 
 #include <gtest/gtest.h>
 

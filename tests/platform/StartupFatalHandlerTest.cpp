@@ -1,5 +1,5 @@
 // The end of a failed start: exit code 1 and a clear message, never an abort.
-#include "platform/StartupFatalHandler.h"
+#include "platform/boxes/StartupFatalHandler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The status bar as assistive tools see it: a status bar whose panels are labels named by
 // their texts, with a name change for every changed text and none for an unchanged one.
-#include "platform/StatusBarAccessible.h"
+#include "platform/accessibility/StatusBarAccessible.h"
 
 #include <gtest/gtest.h>
 
 #include <QAccessible>
 #include <memory>
 
-#include "platform/StatusBar.h"
+#include "platform/toolkit/StatusBar.h"
 #include "tests/support/AccessibilitySupport.h"
 #include "tests/support/WidgetTestSupport.h"
 

@@ -1,7 +1,7 @@
 // The grid as assistive tools see it: a table of cells named by position and content, the
 // current cell as the focused one, and the events for a moved current cell and for cells
 // whose content changed.
-#include "platform/StringGridAccessible.h"
+#include "platform/accessibility/StringGridAccessible.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "platform/StringGrid.h"
+#include "platform/toolkit/StringGrid.h"
 #include "tests/support/AccessibilitySupport.h"
 #include "tests/support/WidgetTestSupport.h"
 

@@ -1,6 +1,6 @@
 // The board grid on its own: positions to cells with the frame's pixels, the current cell, what
 // it reports during a drag, the colours it is given and the sunken edge around them.
-#include "platform/StringGrid.h"
+#include "platform/toolkit/StringGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <QTest>
 #include <vector>
 
-#include "platform/Bevel.h"
+#include "platform/toolkit/Bevel.h"
 #include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {

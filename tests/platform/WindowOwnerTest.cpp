@@ -1,13 +1,13 @@
 // Boxes and secondary windows belong to the main window: the owner each gets, the keyboard
 // given back when it closes, and a maximize request on a window without a maximize button.
-#include "platform/WindowOwner.h"
+#include "platform/desktop/WindowOwner.h"
 
 #include <gtest/gtest.h>
 
 #include <QMainWindow>
 
-#include "platform/Form.h"
-#include "platform/MessageDlg.h"
+#include "platform/toolkit/Form.h"
+#include "platform/boxes/MessageDlg.h"
 #include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {

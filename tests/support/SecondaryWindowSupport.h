@@ -8,7 +8,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/Form.h"
+#include "platform/toolkit/Form.h"
 #include "tests/support/WidgetTestSupport.h"
 
 namespace varudov::test {

@@ -4,7 +4,7 @@
 
 #include <QtGlobal>
 
-#include "platform/Application.h"
+#include "platform/boxes/Application.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");

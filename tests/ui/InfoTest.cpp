@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Fonts.h"
-#include "platform/LinkOpener.h"
+#include "platform/toolkit/Fonts.h"
+#include "platform/toolkit/LinkOpener.h"
 #include "tests/support/AccessibilitySupport.h"
 #include "tests/support/SecondaryWindowSupport.h"
 #include "ui/About.h"

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <utility>
 
-#include "platform/Application.h"
+#include "platform/boxes/Application.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/MainWindowFixture.h"
 

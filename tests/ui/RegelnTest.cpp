@@ -10,8 +10,8 @@
 #include <QTextBlock>
 #include <memory>
 
-#include "platform/Application.h"
-#include "platform/Fonts.h"
+#include "platform/boxes/Application.h"
+#include "platform/toolkit/Fonts.h"
 #include "tests/support/SecondaryWindowSupport.h"
 #include "ui/Regeln.h"
 

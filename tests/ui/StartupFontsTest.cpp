@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <memory>
 
-#include "platform/Fonts.h"
+#include "platform/toolkit/Fonts.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SecondaryWindowSupport.h"
 #include "ui/About.h"

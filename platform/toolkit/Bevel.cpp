@@ -1,4 +1,4 @@
-#include "platform/Bevel.h"
+#include "platform/toolkit/Bevel.h"
 
 #include <QPainter>
 #include <QRect>

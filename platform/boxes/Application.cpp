@@ -1,10 +1,10 @@
-#include "platform/Application.h"
+#include "platform/boxes/Application.h"
 
 #include <QStringList>
 #include <algorithm>
 
-#include "platform/ErrorBox.h"
-#include "platform/WaylandFrameSettle.h"
+#include "platform/boxes/ErrorBox.h"
+#include "platform/desktop/WaylandFrameSettle.h"
 
 namespace varudov {
 namespace {

@@ -1,10 +1,10 @@
-#include "platform/ErrorBox.h"
+#include "platform/boxes/ErrorBox.h"
 
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/MessageDlg.h"
+#include "platform/boxes/MessageDlg.h"
 
 namespace varudov {
 

@@ -1,4 +1,4 @@
-#include "platform/PointerPresence.h"
+#include "platform/desktop/PointerPresence.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "platform/CentreOnScreen.h"
+#include "platform/toolkit/CentreOnScreen.h"
 
 #include <QApplication>
 #include <QEvent>

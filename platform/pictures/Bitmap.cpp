@@ -1,6 +1,6 @@
 // Loading and transparent drawing of Windows bitmaps. The pixels come from our own decoder
-// (platform/BmpDecoder), so that every picture shows exactly what its file holds.
-#include "platform/Bitmap.h"
+// (platform/pictures/BmpDecoder), so that every picture shows exactly what its file holds.
+#include "platform/pictures/Bitmap.h"
 
 #include <QBitmap>
 #include <QBuffer>
@@ -8,7 +8,7 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include "platform/BmpDecoder.h"
+#include "platform/pictures/BmpDecoder.h"
 #include "platform/Errors.h"
 
 namespace varudov {

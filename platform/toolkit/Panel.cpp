@@ -1,9 +1,9 @@
-#include "platform/Panel.h"
+#include "platform/toolkit/Panel.h"
 
 #include <QPainter>
 #include <QPalette>
 
-#include "platform/Bevel.h"
+#include "platform/toolkit/Bevel.h"
 
 namespace varudov {
 

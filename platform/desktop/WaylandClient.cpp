@@ -1,6 +1,6 @@
 // Built only with the Wayland client headers (VARUDOV_WAYLAND_NATIVE).
 #if VARUDOV_WAYLAND_NATIVE
-#include "platform/WaylandClient.h"
+#include "platform/desktop/WaylandClient.h"
 
 #include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>

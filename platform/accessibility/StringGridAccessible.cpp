@@ -1,11 +1,11 @@
-#include "platform/StringGridAccessible.h"
-#include "platform/AccessibleLeaf.h"
+#include "platform/accessibility/StringGridAccessible.h"
+#include "platform/accessibility/AccessibleLeaf.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <vector>
 
-#include "platform/StringGrid.h"
+#include "platform/toolkit/StringGrid.h"
 
 namespace varudov {
 

@@ -1,4 +1,4 @@
-#include "platform/LinkOpener.h"
+#include "platform/toolkit/LinkOpener.h"
 
 #include <QDesktopServices>
 #include <QUrl>

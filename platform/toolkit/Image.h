@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/Bitmap.h"
+#include "platform/pictures/Bitmap.h"
 
 namespace varudov {
 

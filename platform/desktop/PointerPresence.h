@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/WaylandPointerFocus.h"
+#include "platform/desktop/WaylandPointerFocus.h"
 
 class QWidget;
 

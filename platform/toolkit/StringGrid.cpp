@@ -1,4 +1,4 @@
-#include "platform/StringGrid.h"
+#include "platform/toolkit/StringGrid.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -7,8 +7,8 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/Bevel.h"
-#include "platform/StringGridAccessible.h"
+#include "platform/toolkit/Bevel.h"
+#include "platform/accessibility/StringGridAccessible.h"
 
 namespace varudov {
 

@@ -1,4 +1,4 @@
-#include "platform/Form.h"
+#include "platform/toolkit/Form.h"
 
 #include <QCloseEvent>
 #include <QColor>
@@ -7,11 +7,11 @@
 #include <QPalette>
 #include <QShowEvent>
 
-#include "platform/CentreOnScreen.h"
-#include "platform/Colors.h"
-#include "platform/DialogWindow.h"
+#include "platform/toolkit/CentreOnScreen.h"
+#include "platform/toolkit/Colors.h"
+#include "platform/toolkit/DialogWindow.h"
 #include "platform/Errors.h"
-#include "platform/WindowOwner.h"
+#include "platform/desktop/WindowOwner.h"
 
 namespace varudov {
 

@@ -1,4 +1,4 @@
-#include "platform/BmpDecoder.h"
+#include "platform/pictures/BmpDecoder.h"
 
 #include <QIODevice>
 #include <QtEndian>

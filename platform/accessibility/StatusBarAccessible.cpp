@@ -1,11 +1,11 @@
-#include "platform/StatusBarAccessible.h"
-#include "platform/AccessibleLeaf.h"
+#include "platform/accessibility/StatusBarAccessible.h"
+#include "platform/accessibility/AccessibleLeaf.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <vector>
 
-#include "platform/StatusBar.h"
+#include "platform/toolkit/StatusBar.h"
 
 namespace varudov {
 

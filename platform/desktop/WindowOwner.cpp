@@ -1,4 +1,4 @@
-#include "platform/WindowOwner.h"
+#include "platform/desktop/WindowOwner.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/LinkLabel.h"
+#include "platform/toolkit/LinkLabel.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

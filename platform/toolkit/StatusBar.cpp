@@ -1,11 +1,11 @@
-#include "platform/StatusBar.h"
+#include "platform/toolkit/StatusBar.h"
 
 #include <QPainter>
 
 #include "core/Laufzeitfehler.h"
-#include "platform/Bevel.h"
-#include "platform/Fonts.h"
-#include "platform/StatusBarAccessible.h"
+#include "platform/toolkit/Bevel.h"
+#include "platform/toolkit/Fonts.h"
+#include "platform/accessibility/StatusBarAccessible.h"
 
 namespace varudov {
 

@@ -1,4 +1,4 @@
-#include "platform/WaylandFrameSettle.h"
+#include "platform/desktop/WaylandFrameSettle.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -13,7 +13,7 @@
 #if VARUDOV_WAYLAND_NATIVE
 #include <qpa/qplatformwindow.h>
 
-#include "platform/WaylandClient.h"
+#include "platform/desktop/WaylandClient.h"
 #endif
 
 namespace varudov {

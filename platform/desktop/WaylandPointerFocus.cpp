@@ -1,4 +1,4 @@
-#include "platform/WaylandPointerFocus.h"
+#include "platform/desktop/WaylandPointerFocus.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -9,7 +9,7 @@
 
 #include <cstring>
 
-#include "platform/WaylandClient.h"
+#include "platform/desktop/WaylandClient.h"
 #endif
 
 namespace varudov {

@@ -1,4 +1,4 @@
-#include "platform/Fonts.h"
+#include "platform/toolkit/Fonts.h"
 
 #include <QFontDatabase>
 #include <QHash>

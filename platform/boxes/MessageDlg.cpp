@@ -1,4 +1,4 @@
-#include "platform/MessageDlg.h"
+#include "platform/boxes/MessageDlg.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -22,9 +22,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/CentreOnScreen.h"
-#include "platform/DialogWindow.h"
-#include "platform/WindowOwner.h"
+#include "platform/toolkit/CentreOnScreen.h"
+#include "platform/toolkit/DialogWindow.h"
+#include "platform/desktop/WindowOwner.h"
 
 namespace varudov {
 namespace {

@@ -1,5 +1,5 @@
 // The application object: the title taken from the executable's name, and the error box
-// (platform/ErrorBox.h) for every exception that leaves an event handler.
+// (platform/boxes/ErrorBox.h) for every exception that leaves an event handler.
 #pragma once
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "platform/DialogWindow.h"
+#include "platform/toolkit/DialogWindow.h"
 
 #include <QDialog>
 #include <QKeyEvent>

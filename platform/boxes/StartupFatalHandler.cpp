@@ -1,4 +1,4 @@
-#include "platform/StartupFatalHandler.h"
+#include "platform/boxes/StartupFatalHandler.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "platform/MessageDlg.h"
+#include "platform/boxes/MessageDlg.h"
 
 namespace varudov {
 namespace {
