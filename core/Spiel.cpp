@@ -47,7 +47,8 @@ TSpiel::TSpiel(SpielFenster& fenster, std::unique_ptr<Zufall> zufall, SpielStand
     : fenster_(fenster),
       zufall_(zufall ? std::move(zufall) : std::make_unique<MtZufall>()),
       stand_(std::move(stand)),
-      titel_(kTitel) {}
+      titel_(kTitel),
+      koordinatenLeer_(StartText1 == kKoordinatenLeer) {}
 
 void TSpiel::SetCaption(std::string text) {
   titel_ = std::move(text);
@@ -181,6 +182,21 @@ void TSpiel::FormMouseMove() {
 
 void TSpiel::UhrTimer(const std::function<bool()>& zeigerImFenster) {
   if (!koordinatenLeer_ && !zeigerImFenster()) SetKoordinaten(kKoordinatenLeer);
+}
+
+std::string TSpiel::CellWord(std::int32_t ACol, std::int32_t ARow) const {
+  const std::int32_t code = stand_.Feld[ACol][ARow];
+  if (code == Maulwurf) return "Maulwurf";
+  if (code == Fund) return "Truhe";
+  return "nicht gegraben";  // Leer and Versteckt alike
+}
+
+bool TSpiel::FormCloseQuery() {
+  if (fenster_.MessageDlg("Willst du das Programm beenden?", mtConfirmation, mbYes | mbNo, 0) !=
+      mrYes)
+    return false;
+  fenster_.MessageDlg("Die Varudovadure wird eingestellt!", mtWarning, mbOK, 0);
+  return true;
 }
 
 void TSpiel::PruefeSpielende() {

@@ -73,6 +73,11 @@ constexpr std::array<LevelInfo, 6> Levels{{
     {Level6, "&Vorwitziger", 5},
 }};
 
+// What the two status panels show before the game writes to them: the window starts its
+// panels with these, and the game knows that panel 1 does not start blank.
+inline constexpr const char* StartText0 = " Entfernung";
+inline constexpr const char* StartText1 = " Koordinaten";
+
 // The game state, in this order.
 struct SpielStand {
   TFeld Feld;
@@ -120,6 +125,14 @@ class TSpiel {
   // The distance list for (ACol, ARow) as ZeigeEntfernungen writes it.
   std::string Entfernungen(std::int32_t ACol, std::int32_t ARow) const;
 
+  // What a cell shows, in words (for screen readers): "Maulwurf", "Truhe" or "nicht gegraben".
+  // A hidden chest reads as any undug cell, so that nothing outside the picture gives it away.
+  std::string CellWord(std::int32_t ACol, std::int32_t ARow) const;
+
+  // The question before the program ends: true when the player wants to quit, who then reads
+  // the farewell.
+  bool FormCloseQuery();
+
   const SpielStand& Stand() const { return stand_; }
   // The title the game gave the main window last; the window starts with it.
   const std::string& Titel() const { return titel_; }
@@ -134,7 +147,7 @@ class TSpiel {
   SpielStand stand_;
   std::string dezimaltrenner_ = ".";
   std::string titel_;
-  bool koordinatenLeer_ = false;  // panel 1 shows its bare label
+  bool koordinatenLeer_;  // panel 1 shows its bare label
 };
 
 // "%0.2f" with the given decimal separator, independent of the C locale.

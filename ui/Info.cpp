@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPalette>
 
+#include "platform/boxes/Application.h"
 #include "platform/toolkit/Colors.h"
 #include "platform/toolkit/Fonts.h"
 #include "platform/toolkit/LinkOpener.h"
@@ -88,13 +89,13 @@ void TInfoBox::BuildControls() {
                                      BoldFont(sansSerif, 13));
   for (QLabel* link : {Copyright, Internet, MailTo}) link->setCursor(Qt::PointingHandCursor);
 
-  connect(Copyright, &TLinkLabel::clicked, this, &TInfoBox::CopyrightClick);
-  connect(Internet, &TLinkLabel::clicked, this, &TInfoBox::InternetClick);
-  connect(Internet, &TLinkLabel::entered, this, &TInfoBox::InternetMouseEnter);
-  connect(Internet, &TLinkLabel::left, this, &TInfoBox::InternetMouseLeave);
-  connect(MailTo, &TLinkLabel::clicked, this, &TInfoBox::MailToClick);
-  connect(MailTo, &TLinkLabel::entered, this, &TInfoBox::MailToMouseEnter);
-  connect(MailTo, &TLinkLabel::left, this, &TInfoBox::MailToMouseLeave);
+  connect(Copyright, &TLinkLabel::clicked, this, Guard([this] { CopyrightClick(); }));
+  connect(Internet, &TLinkLabel::clicked, this, Guard([this] { InternetClick(); }));
+  connect(Internet, &TLinkLabel::entered, this, Guard([this] { InternetMouseEnter(); }));
+  connect(Internet, &TLinkLabel::left, this, Guard([this] { InternetMouseLeave(); }));
+  connect(MailTo, &TLinkLabel::clicked, this, Guard([this] { MailToClick(); }));
+  connect(MailTo, &TLinkLabel::entered, this, Guard([this] { MailToMouseEnter(); }));
+  connect(MailTo, &TLinkLabel::left, this, Guard([this] { MailToMouseLeave(); }));
 }
 
 void TInfoBox::InternetClick() {

@@ -15,10 +15,10 @@
 #endif
 
 #include "platform/boxes/Application.h"
-#include "platform/toolkit/CentreOnScreen.h"
-#include "platform/toolkit/Colors.h"
 #include "platform/boxes/MessageDlg.h"
 #include "platform/desktop/WindowOwner.h"
+#include "platform/toolkit/CentreOnScreen.h"
+#include "platform/toolkit/Colors.h"
 #include "ui/Info.h"
 #include "ui/Regeln.h"
 
@@ -35,13 +35,6 @@ constexpr int kCellSize = 30;
 
 QString FromUtf8(const std::string& text) {
   return QString::fromStdString(text);
-}
-
-// What a cell shows, in words for screen readers: a hidden chest reads as any undug cell.
-QString CellContentName(std::int32_t code) {
-  if (code == Maulwurf) return QStringLiteral("Maulwurf");
-  if (code == Fund) return QStringLiteral("Truhe");
-  return QStringLiteral("nicht gegraben");
 }
 
 }  // namespace
@@ -61,7 +54,7 @@ TSF::TSF(std::unique_ptr<Zufall> zufall, QWidget* parent)
 
   Uhr = new QTimer(this);
   Uhr->setInterval(500);
-  connect(Uhr, &QTimer::timeout, this, [this] { Guarded([this] { UhrTimer(); }); });
+  connect(Uhr, &QTimer::timeout, this, Guard([this] { UhrTimer(); }));
   Uhr->start();
 
 #if QT_CONFIG(sessionmanager)
@@ -69,12 +62,9 @@ TSF::TSF(std::unique_ptr<Zufall> zufall, QWidget* parent)
 #endif
 
   ReadDecimalSeparator();
-  try {
-    FormCreate();
-  } catch (const std::exception& error) {
-    // The window is still created and plays; it only lacks what the failed step would give.
-    if (Application()) Application()->ShowException(error);
-  }
+  // A failed step (a picture that cannot be read) is shown; the window is still created and
+  // plays, it only lacks what that step would give.
+  Guarded([this] { FormCreate(); });
 }
 
 TSF::~TSF() {
@@ -88,8 +78,8 @@ void TSF::BuildMenu() {
   Verstecken = Spiel->addAction(QStringLiteral("&Quinsel verstecken"));
   N1 = Spiel->addSeparator();
   Beenden = Spiel->addAction(QStringLiteral("&Beenden"));
-  connect(Verstecken, &QAction::triggered, this, &TSF::VersteckenClick);
-  connect(Beenden, &QAction::triggered, this, &TSF::BeendenClick);
+  connect(Verstecken, &QAction::triggered, this, Guard([this] { VersteckenClick(); }));
+  connect(Beenden, &QAction::triggered, this, Guard([this] { BeendenClick(); }));
 
   Level = MainMenu->addMenu(QStringLiteral("&Level"));
   levelGroup_ = new QActionGroup(this);
@@ -99,7 +89,7 @@ void TSF::BuildMenu() {
     item->setCheckable(true);
     levelGroup_->addAction(item);
     levelActions_[i] = item;
-    connect(item, &QAction::triggered, this, [this, item] { LevelClick(item); });
+    connect(item, &QAction::triggered, this, Guard([this, item] { LevelClick(item); }));
   }
   Level1 = levelActions_[0];
   Level2 = levelActions_[1];
@@ -112,8 +102,8 @@ void TSF::BuildMenu() {
   QAction* regeln = hilfe->addAction(QStringLiteral("&Regeln"));
   hilfe->addSeparator();
   QAction* info = hilfe->addAction(QStringLiteral("&Info"));
-  connect(regeln, &QAction::triggered, this, &TSF::RegelnClick);
-  connect(info, &QAction::triggered, this, &TSF::InfoClick);
+  connect(regeln, &QAction::triggered, this, Guard([this] { RegelnClick(); }));
+  connect(info, &QAction::triggered, this, Guard([this] { InfoClick(); }));
 
   // F10 opens the first menu, as in other desktop programs.
   auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), this);
@@ -135,25 +125,22 @@ void TSF::BuildClientArea() {
   SpielFeld = new TStringGrid(Spalten, Zeilen, kCellSize, clLime, clSilver, client_);
   SpielFeld->move(kBoardLeft, kBoardTop);
   // The game's run-time checks surface here: their errors go to the error box at once.
-  SpielFeld->OnMouseDown = [this](Qt::MouseButton button, TShiftState shift, int x, int y) {
-    Guarded([&] { SpielFeldMouseDown(button, shift, x, y); });
-  };
-  SpielFeld->OnMouseMove = [this](TShiftState shift, int x, int y) {
-    Guarded([&] { SpielFeldMouseMove(shift, x, y); });
-  };
+  SpielFeld->OnMouseDown = Guard([this](Qt::MouseButton button, TShiftState shift, int x, int y) {
+    SpielFeldMouseDown(button, shift, x, y);
+  });
+  SpielFeld->OnMouseMove =
+      Guard([this](TShiftState shift, int x, int y) { SpielFeldMouseMove(shift, x, y); });
   SpielFeld->OnDrawCell = [this](QPainter& canvas, int col, int row, QRect rect) {
     SpielFeldDrawCell(canvas, col, row, rect);
   };
   // The content first: naming the board may already show it to a screen reader.
-  SpielFeld->CellContent = [this](int col, int row) {
-    return CellContentName(game_.Stand().Feld[col][row]);
-  };
+  SpielFeld->CellContent = [this](int col, int row) { return FromUtf8(game_.CellWord(col, row)); };
   SpielFeld->setAccessibleName(QStringLiteral("Spielfeld"));
 
   StatusBar = new TStatusBar(kStatusBarHeight, clRed, client_);
   StatusBar->setGeometry(0, kClientHeight - kStatusBarHeight, kClientWidth, kStatusBarHeight);
-  StatusBar->AddPanel(230, QStringLiteral(" Entfernung"));
-  StatusBar->AddPanel(100, QStringLiteral(" Koordinaten"));
+  StatusBar->AddPanel(230, QString::fromUtf8(StartText0));
+  StatusBar->AddPanel(100, QString::fromUtf8(StartText1));
 }
 
 void TSF::FormCreate() {
@@ -230,18 +217,12 @@ void TSF::UhrTimer() {
 }
 
 void TSF::FormCloseQuery(bool& CanClose) {
-  if (varudov::MessageDlg(QStringLiteral("Willst du das Programm beenden?"), mtConfirmation,
-                          mbYes | mbNo, 0) == mrYes) {
-    varudov::MessageDlg(QStringLiteral("Die Varudovadure wird eingestellt!"), mtWarning, mbOK, 0);
-    CanClose = true;
-  } else {
-    CanClose = false;
-  }
+  CanClose = game_.FormCloseQuery();
 }
 
 void TSF::closeEvent(QCloseEvent* event) {
   bool CanClose = true;
-  FormCloseQuery(CanClose);
+  Guarded([&] { FormCloseQuery(CanClose); });
   event->setAccepted(CanClose);
 }
 

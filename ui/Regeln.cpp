@@ -8,7 +8,6 @@
 
 #include "platform/boxes/Application.h"
 #include "platform/toolkit/Colors.h"
-#include "platform/Errors.h"
 #include "platform/toolkit/Fonts.h"
 
 namespace varudov {
@@ -86,12 +85,8 @@ void TRegelnBox::BuildControls() {
 }
 
 void TRegelnBox::FormClick(QObject* /*sender*/) {
-  try {
-    ShowModal();
-  } catch (const EInvalidOperation& error) {
-    // Shown here rather than unwound through Qt's event delivery; the box is the same.
-    Application()->ShowException(error);
-  }
+  // A click while the window shows modally is refused with an error (EInvalidOperation).
+  Guarded([this] { ShowModal(); });
 }
 
 void TRegelnBox::mousePressEvent(QMouseEvent* event) {

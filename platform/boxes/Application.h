@@ -6,6 +6,8 @@
 #include <QString>
 #include <exception>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 namespace varudov {
 
@@ -49,6 +51,22 @@ void Guarded(Body&& body) {
     if (application == nullptr) throw;
     application->ShowException(error);
   }
+}
+
+// The handler to connect to a signal or a control's hook: it runs `handler` inside Guarded,
+// with the signal's arguments where the handler takes them (QAction::triggered hands over a
+// flag that a menu command does not need). Every handler that reaches the game or opens a
+// window is connected through it.
+template <typename Handler>
+auto Guard(Handler handler) {
+  return [handler = std::move(handler)](auto&&... arguments) mutable {
+    Guarded([&] {
+      if constexpr (std::is_invocable_v<Handler&, decltype(arguments)...>)
+        handler(std::forward<decltype(arguments)>(arguments)...);
+      else
+        handler();
+    });
+  };
 }
 
 }  // namespace varudov

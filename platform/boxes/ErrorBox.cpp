@@ -1,9 +1,5 @@
 #include "platform/boxes/ErrorBox.h"
 
-#include <QApplication>
-#include <QPointer>
-#include <QWidget>
-
 #include "platform/boxes/MessageDlg.h"
 
 namespace varudov {
@@ -16,13 +12,8 @@ std::string WithFullStop(const std::string& utf8Text) {
 }
 
 void ShowErrorBox(const QString& caption, const std::string& utf8Text) {
-  const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
+  // The box gives the activation back as it ends, like every box (OwnedShowing).
   MessageDlgWithCaption(caption, QString::fromStdString(WithFullStop(utf8Text)), mtError, mbOK);
-  // Without a window manager nobody gives the activation back, and keys would go nowhere.
-  if (previouslyActive && previouslyActive->isVisible()) {
-    previouslyActive->activateWindow();
-    previouslyActive->raise();
-  }
 }
 
 }  // namespace varudov

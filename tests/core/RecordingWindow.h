@@ -109,8 +109,8 @@ class RecordingWindow : public SpielFenster {
 
   // The current window state, as a player would see it.
   std::string caption = "Varudovadure";
-  std::string status0 = " Entfernung";
-  std::string status1 = " Koordinaten";
+  std::string status0 = StartText0;
+  std::string status1 = StartText1;
   bool boardEnabled = true;
   bool versteckenEnabled = true;
   bool levelEnabled = true;

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <stdexcept>
 #include <utility>
@@ -233,6 +235,32 @@ TEST_F(ErrorBox, KeyboardFocusReturnsToTheWindowThatWasActiveBefore) {
   QTest::mouseClick(&window_, Qt::LeftButton, {}, QPoint(20, 20));
   ASSERT_TRUE(*answered);
   EXPECT_TRUE(WaitUntil([&] { return QApplication::focusWidget() == edit; }));
+}
+
+// A handler connected through Guard: its error ends it and shows the box right there, even where
+// no event delivery of Qt's stands around the signal (QAction::trigger called directly).
+TEST(Guard, AFailingHandlerShowsTheBoxAndStaysConnected) {
+  QAction action;
+  action.setCheckable(true);
+  int runs = 0;
+  std::optional<bool> checkedSeen;
+  QObject::connect(&action, &QAction::triggered, Guard([&runs] {
+                     if (++runs == 1) CheckedIndex(10, 0, 9);
+                   }));
+  QObject::connect(&action, &QAction::triggered,
+                   Guard([&checkedSeen](bool checked) { checkedSeen = checked; }));
+
+  ShownBox shown;
+  auto answered = RecordNextBox(shown);
+  action.trigger();
+  ASSERT_TRUE(*answered);
+  EXPECT_EQ(shown.text, "Fehler bei Bereichsprüfung.");
+  EXPECT_EQ(shown.caption, Application()->Title());
+  EXPECT_EQ(checkedSeen, true) << "the error ends its own handler only";
+
+  action.trigger();
+  EXPECT_EQ(runs, 2);
+  EXPECT_EQ(checkedSeen, false);
 }
 
 TEST(TApplication, ShowErrorTextAppliesTheFullStopRule) {
