@@ -230,6 +230,24 @@ QByteArray Rle4Data() {
 
 }  // namespace
 
+namespace {
+
+// 16-bit pixels of 5-6-5 bits with their bit fields.
+BmpFile Rgb565File(const Picture& picture, bool topDown = false) {
+  BmpFile file = TrueColourFile(picture, 16, topDown);
+  file.compression = kBitfields;
+  file.masks = Masks({0xf800, 0x07e0, 0x001f});
+  file.pixels = Rows(picture, 16, topDown, true);
+  return file;
+}
+
+BmpFile WithInfoHeader(BmpFile file, quint32 infoSize) {
+  file.infoSize = infoSize;
+  return file;
+}
+
+}  // namespace
+
 std::vector<GoodFile> GoodFiles() {
   const Picture mono = IndexedPicture({qRgb(0, 0, 0), qRgb(255, 255, 255)});
   const Picture four = IndexedPicture(SomeColours(4));
@@ -267,15 +285,7 @@ std::vector<GoodFile> GoodFiles() {
        },
        threeAndBlack},
       {"SixteenBit", [=] { return TrueColourFile(primaries, 16).Bytes(); }, primaries},
-      {"SixteenBit565Bitfields",
-       [=] {
-         BmpFile file = TrueColourFile(primaries, 16);
-         file.compression = kBitfields;
-         file.masks = Masks({0xf800, 0x07e0, 0x001f});
-         file.pixels = Rows(primaries, 16, false, true);
-         return file.Bytes();
-       },
-       primaries},
+      {"SixteenBit565Bitfields", [=] { return Rgb565File(primaries).Bytes(); }, primaries},
       {"TwentyFourBit", [=] { return TrueColourFile(trueColour, 24).Bytes(); }, trueColour},
       {"ThirtyTwoBit", [=] { return TrueColourFile(trueColour, 32).Bytes(); }, trueColour},
       {"ThirtyTwoBitBitfields",
@@ -286,43 +296,15 @@ std::vector<GoodFile> GoodFiles() {
          return file.Bytes();
        },
        trueColour},
-      {"Header52Bytes565",
-       [=] {
-         BmpFile file = TrueColourFile(primaries, 16);
-         file.infoSize = 52;
-         file.compression = kBitfields;
-         file.masks = Masks({0xf800, 0x07e0, 0x001f});
-         file.pixels = Rows(primaries, 16, false, true);
-         return file.Bytes();
-       },
+      {"Header52Bytes565", [=] { return WithInfoHeader(Rgb565File(primaries), 52).Bytes(); },
        primaries},
-      {"Header56BytesEightBit",
-       [=] {
-         BmpFile file = IndexedFile(three, 8);
-         file.infoSize = 56;
-         return file.Bytes();
-       },
+      {"Header56BytesEightBit", [=] { return WithInfoHeader(IndexedFile(three, 8), 56).Bytes(); },
        three},
       {"Header108BytesEightBit",
-       [=] {
-         BmpFile file = IndexedFile(full256, 8);
-         file.infoSize = 108;
-         return file.Bytes();
-       },
-       full256},
+       [=] { return WithInfoHeader(IndexedFile(full256, 8), 108).Bytes(); }, full256},
       {"Header124BytesTwentyFourBit",
-       [=] {
-         BmpFile file = TrueColourFile(trueColour, 24);
-         file.infoSize = 124;
-         return file.Bytes();
-       },
-       trueColour},
-      {"Os2HeaderEightBit",
-       [=] {
-         BmpFile file = IndexedFile(full256, 8);
-         file.infoSize = 12;
-         return file.Bytes();
-       },
+       [=] { return WithInfoHeader(TrueColourFile(trueColour, 24), 124).Bytes(); }, trueColour},
+      {"Os2HeaderEightBit", [=] { return WithInfoHeader(IndexedFile(full256, 8), 12).Bytes(); },
        full256},
       {"TopDownFourBit", [=] { return IndexedFile(sixteen, 4, true).Bytes(); }, sixteen},
       {"TopDownTwentyFourBit", [=] { return TrueColourFile(trueColour, 24, true).Bytes(); },
@@ -511,14 +493,7 @@ std::vector<GoodFile> BitfieldFiles() {
              .Bytes();
        },
        PixelRow({0xffff0000, 0xff800000, 0xff7f0000})},
-      {"TopDownSixteenBit565",
-       [] {
-         BmpFile file = TrueColourFile(TrueColourPicture(true), 16, true);
-         file.compression = kBitfields;
-         file.masks = Masks({0xf800, 0x07e0, 0x001f});
-         file.pixels = Rows(TrueColourPicture(true), 16, true, true);
-         return file.Bytes();
-       },
+      {"TopDownSixteenBit565", [] { return Rgb565File(TrueColourPicture(true), true).Bytes(); },
        TrueColourPicture(true)},
   };
 }
