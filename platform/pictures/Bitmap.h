@@ -1,4 +1,7 @@
-// A picture loaded from a Windows bitmap file and drawn with or without transparency.
+// A picture loaded from a Windows bitmap file and drawn with or without transparency. The pixels
+// come from our own decoder (BmpDecoder.h says why not Qt's reader: Qt 6.4.2 refuses or
+// misdraws legal files a player may put in place of Truhe.bmp or Maulwurf.bmp, such as 2 bits
+// per pixel, 16-bit and wide bit fields and short palettes, and loads files cut short).
 #pragma once
 
 #include <QByteArray>

@@ -231,33 +231,29 @@ QImage DecodeIndexed(QIODevice& device, const BmpHeader& header, const QByteArra
   return image;
 }
 
-// One channel of a bit-field pixel, widened to 8 bits over the full range: value · 255 / max,
-// rounded.
+// One channel of a bit-field pixel as 8 bits. A field of up to 8 bits is widened over the full
+// range (value · 255 / max, rounded: all ones give 255); a wider field gives its top 8 bits, as
+// browsers show such files.
 class Channel {
  public:
-  explicit Channel(quint32 mask)
-      : mask_(mask), shift_(mask ? std::countr_zero(mask) : 0), max_(mask >> shift_) {
-    if (max_ <= 0xffff) {  // a table for all but the widest masks
-      table_.resize(max_ + 1);
-      for (quint32 value = 0; value <= max_; ++value) table_[value] = Widen(value);
+  explicit Channel(quint32 mask) {
+    if (mask == 0) return;
+    const int bits = std::popcount(mask);
+    shift_ = std::countr_zero(mask) + std::max(0, bits - 8);
+    max_ = mask >> shift_;
+    table_.resize(max_ + 1);
+    for (quint32 value = 0; value <= max_; ++value) {
+      table_[value] = bits > 8 ? static_cast<uchar>(value)
+                               : static_cast<uchar>((value * 510 + max_) / (max_ * 2));
     }
   }
 
-  int operator()(quint32 pixel) const {
-    const quint32 value = (pixel & mask_) >> shift_;
-    return table_.empty() ? Widen(value) : table_[value];
-  }
+  int operator()(quint32 pixel) const { return table_[(pixel >> shift_) & max_]; }
 
  private:
-  uchar Widen(quint32 value) const {
-    if (max_ == 0) return 0;
-    return static_cast<uchar>((quint64{value} * 510 + max_) / (quint64{max_} * 2));
-  }
-
-  quint32 mask_;
-  int shift_;
-  quint32 max_;
-  std::vector<uchar> table_;
+  int shift_ = 0;
+  quint32 max_ = 0;              // the field's largest value after the shift: at most 255
+  std::vector<uchar> table_{0};  // the 8-bit value of each field value
 };
 
 QImage DecodeTrueColour(QIODevice& device, const BmpHeader& header) {

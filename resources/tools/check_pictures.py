@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Checks the picture files in resources/ against what the program expects of them, reading
-the bytes on its own (not through the writers in picturelib).
+the bytes with the readers of imagefiles (not through the writers in picturelib).
 
 Usage: check_pictures.py [RESOURCES_DIR]. Prints one line per file; exits 1 on any fault."""
 
 import os
 import struct
 import sys
+
+import imagefiles
 
 ICON_ID = "io.example.varudovadure"
 
@@ -21,47 +23,28 @@ def expect(condition, message):
 
 
 def read_bmp(path):
-    """Header fields and pixels (bottom-up rows of RGB) of an uncompressed 8 or 24 bpp BMP."""
+    """An uncompressed 8 or 24 bpp BMP with a BITMAPINFOHEADER, rows bottom-up, that holds
+    exactly its headers, palette and pixels."""
     with open(path, "rb") as f:
         data = f.read()
-    expect(data[:2] == b"BM", "not a Windows bitmap")
-    file_size, _, _, offset = struct.unpack_from("<IHHI", data, 2)
-    expect(file_size == len(data), f"file header says {file_size} bytes, file has {len(data)}")
-    (header_size, width, height, planes, bits, compression, _, _, _, used, _) = struct.unpack_from(
-        "<IiiHHIIiiII", data, 14
-    )
-    expect(header_size == 40, f"info header of {header_size} bytes, not BITMAPINFOHEADER")
-    expect(planes == 1, f"{planes} planes")
-    expect(compression == 0, f"compression {compression}, not uncompressed")
-    expect(width > 0 and height > 0, "rows must be stored bottom-up")
-    palette = []
-    if bits == 8:
-        entries = used or 256
-        for i in range(entries):
-            b, g, r, _ = data[54 + 4 * i : 58 + 4 * i]
-            palette.append((r, g, b))
-    else:
-        expect(bits == 24, f"{bits} bits per pixel")
-        expect(used == 0, f"a true-colour bitmap that names {used} palette colours")
-    expect(offset == 54 + 4 * len(palette), f"pixel data at {offset}")
-    stride = (width * bits // 8 + 3) // 4 * 4
-    expect(len(data) == offset + stride * height, "pixel data has the wrong length")
-    rows = []
-    for y in range(height):
-        row = data[offset + y * stride : offset + y * stride + width * bits // 8]
-        if bits == 8:
-            rows.append([palette[i] for i in row])
-        else:
-            rows.append([(row[3 * x + 2], row[3 * x + 1], row[3 * x]) for x in range(width)])
-    return {"width": width, "height": height, "bits": bits, "used": used,
-            "palette": palette, "rows": rows}
+    bmp = imagefiles.read_bmp(data)
+    expect(bmp.file_size == len(data), f"file header says {bmp.file_size} bytes, file has {len(data)}")
+    expect(bmp.header_size == 40, f"info header of {bmp.header_size} bytes, not BITMAPINFOHEADER")
+    expect(bmp.planes == 1, f"{bmp.planes} planes")
+    expect(not bmp.top_down, "rows must be stored bottom-up")
+    if bmp.bits != 8:
+        expect(bmp.bits == 24, f"{bmp.bits} bits per pixel")
+        expect(bmp.colours_used == 0, f"a true-colour bitmap that names {bmp.colours_used} palette colours")
+    expect(bmp.offset == 54 + 4 * len(bmp.palette), f"pixel data at {bmp.offset}")
+    expect(len(data) == bmp.offset + bmp.stride * bmp.height, "pixel data has the wrong length")
+    return bmp
 
 
 def key_only_outside(bmp):
     """True when every pixel of the bottom-left colour is reached from the border through
     pixels of that colour, so no pixel inside the drawing would be left out."""
-    rows, width, height = bmp["rows"], bmp["width"], bmp["height"]
-    key = rows[0][0]
+    rows, width, height = bmp.rows, bmp.width, bmp.height
+    key = bmp.bottom_left
     seen = set()
     todo = [(x, y) for x in range(width) for y in (0, height - 1)]
     todo += [(x, y) for y in range(height) for x in (0, width - 1)]
@@ -77,31 +60,31 @@ def key_only_outside(bmp):
 
 def check_board_picture(path):
     bmp = read_bmp(path)
-    expect(bmp["width"] <= 30 and bmp["height"] <= 30, "larger than a 30 x 30 cell")
-    key = bmp["rows"][0][0]  # rows are bottom-up: this is the bottom-left pixel
-    corners = [bmp["rows"][0][-1], bmp["rows"][-1][0], bmp["rows"][-1][-1]]
+    expect(bmp.width <= 30 and bmp.height <= 30, "larger than a 30 x 30 cell")
+    key = bmp.bottom_left
+    corners = [bmp.rows[-1][-1], bmp.rows[0][0], bmp.rows[0][-1]]
     expect(all(c == key for c in corners), "the corners are not all background")
     outside, inside = key_only_outside(bmp)
     expect(outside, f"{inside} pixels inside the drawing have the transparent colour")
-    return f"{bmp['width']}x{bmp['height']}, {bmp['bits']} bpp, transparent colour {key}"
+    return f"{bmp.width}x{bmp.height}, {bmp.bits} bpp, transparent colour {key}"
 
 
 def check_rules_chest(path):
     bmp = read_bmp(path)
-    expect((bmp["width"], bmp["height"]) == (60, 57), "not 60 x 57")
-    expect(bmp["bits"] == 8, "not 8 bits per pixel")
-    expect(len(bmp["palette"]) == 256, f"a palette of {len(bmp['palette'])} colours")
-    expect(bmp["rows"][0][0] == (247, 247, 247), "bottom-left pixel is not RGB 247, 247, 247")
+    expect((bmp.width, bmp.height) == (60, 57), "not 60 x 57")
+    expect(bmp.bits == 8, "not 8 bits per pixel")
+    expect(len(bmp.palette) == 256, f"a palette of {len(bmp.palette)} colours")
+    expect(bmp.bottom_left == (247, 247, 247), "bottom-left pixel is not RGB 247, 247, 247")
     outside, inside = key_only_outside(bmp)
     expect(outside, f"{inside} pixels inside the chest are RGB 247, 247, 247")
-    colours = {c for row in bmp["rows"] for c in row}
-    return f"60x57, 8 bpp, palette 256 (biClrUsed {bmp['used']}), {len(colours)} colours used"
+    colours = {c for row in bmp.rows for c in row}
+    return f"60x57, 8 bpp, palette 256 (biClrUsed {bmp.colours_used}), {len(colours)} colours used"
 
 
 def check_author(path):
     bmp = read_bmp(path)
-    expect((bmp["width"], bmp["height"]) == (150, 156), "not 150 x 156")
-    expect(bmp["bits"] == 24, "not 24 bits per pixel")
+    expect((bmp.width, bmp.height) == (150, 156), "not 150 x 156")
+    expect(bmp.bits == 24, "not 24 bits per pixel")
     return "150x156, 24 bpp, no palette"
 
 
@@ -138,8 +121,9 @@ def check_icon(path):
 def check_png(path, side):
     with open(path, "rb") as f:
         data = f.read()
-    expect(data[:8] == b"\x89PNG\r\n\x1a\n" and data[12:16] == b"IHDR", "not a PNG")
-    width, height = struct.unpack_from(">II", data, 16)
+    size = imagefiles.png_size(data)
+    expect(size is not None, "not a PNG")
+    width, height = size
     expect((width, height) == (side, side), f"{width}x{height}, not {side}x{side}")
     return f"{side}x{side} PNG"
 
@@ -160,7 +144,7 @@ def main():
     for name, check in checks:
         try:
             print(f"ok     {name}: {check(os.path.join(resources, name))}")
-        except (Fault, OSError, struct.error, IndexError) as error:
+        except (Fault, imagefiles.ImageFileError, OSError, struct.error, IndexError) as error:
             faults += 1
             print(f"FAULT  {name}: {error}")
     sys.exit(1 if faults else 0)

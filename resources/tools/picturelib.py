@@ -1,5 +1,6 @@
 """Shared parts of the picture tools: the Picture type, the two kinds of source (text pixel maps
-and MVG drawings rendered by ImageMagick) and the writers of BMP, ICO and PNG files.
+and MVG drawings rendered by ImageMagick) and the writers of the game's BMP, ICO and PNG files
+(the BMP and PNG bytes come from imagefiles).
 
 Python standard library only; ImageMagick's `convert` is needed for MVG drawings alone.
 """
@@ -9,10 +10,8 @@ import re
 import struct
 import subprocess
 import tempfile
-import zlib
 
-# 96 pixels per inch, the resolution the windows are laid out for.
-PIXELS_PER_METRE = 3780
+import imagefiles
 
 
 class PictureError(Exception):
@@ -262,43 +261,21 @@ def bmp_bytes(picture, bits):
 
     bits 24: no palette. bits 8: a palette of all 256 entries (unused ones black)."""
     rgb_rows = _key_colours(picture)
-    width, height = picture.width, picture.height
     if bits == 24:
-        palette = b""
-        row_bytes = [b"".join(bytes((b, g, r)) for r, g, b in row) for row in rgb_rows]
-        colours_used = 0
+        palette = []
+        rows = [b"".join(bytes((b, g, r)) for r, g, b in row) for row in rgb_rows]
     elif bits == 8:
-        colours = sorted({c for row in rgb_rows for c in row})
-        if len(colours) > 256:
-            raise PictureError(f"{len(colours)} colours do not fit a palette of 256")
-        colours += [(0, 0, 0)] * (256 - len(colours))
+        palette = sorted({c for row in rgb_rows for c in row})
+        if len(palette) > 256:
+            raise PictureError(f"{len(palette)} colours do not fit a palette of 256")
+        palette += [(0, 0, 0)] * (256 - len(palette))
         index = {}
-        for i, colour in enumerate(colours):
+        for i, colour in enumerate(palette):
             index.setdefault(colour, i)
-        palette = b"".join(bytes((b, g, r, 0)) for r, g, b in colours)
-        row_bytes = [bytes(index[c] for c in row) for row in rgb_rows]
-        colours_used = 256
+        rows = [bytes(index[c] for c in row) for row in rgb_rows]
     else:
         raise PictureError(f"cannot write BMPs of {bits} bits per pixel")
-    stride = (len(row_bytes[0]) + 3) // 4 * 4
-    pixels = b"".join(row.ljust(stride, b"\0") for row in reversed(row_bytes))
-    offset = 14 + 40 + len(palette)
-    file_header = struct.pack("<2sIHHI", b"BM", offset + len(pixels), 0, 0, offset)
-    info_header = struct.pack(
-        "<IiiHHIIiiII",
-        40,
-        width,
-        height,
-        1,
-        bits,
-        0,  # BI_RGB, uncompressed
-        len(pixels),
-        PIXELS_PER_METRE,
-        PIXELS_PER_METRE,
-        colours_used,
-        0,
-    )
-    return file_header + info_header + palette + pixels
+    return imagefiles.bmp_bytes(picture.width, picture.height, bits, rows, palette)
 
 
 def ico_bytes_4bit(picture):
@@ -340,21 +317,8 @@ def ico_bytes_4bit(picture):
 
 def png_bytes(picture):
     """A PNG of 8-bit RGBA; transparent key pixels become fully transparent."""
-
-    def chunk(kind, data):
-        body = kind + data
-        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body))
-
-    raw = b"".join(
-        b"\0" + b"".join(bytes(p) if p[3] else b"\0\0\0\0" for p in row) for row in picture.rows
-    )
-    header = struct.pack(">IIBBBBB", picture.width, picture.height, 8, 6, 0, 0, 0)
-    return (
-        b"\x89PNG\r\n\x1a\n"
-        + chunk(b"IHDR", header)
-        + chunk(b"IDAT", zlib.compress(raw, 9))
-        + chunk(b"IEND", b"")
-    )
+    rows = [b"".join(bytes(p) if p[3] else b"\0\0\0\0" for p in row) for row in picture.rows]
+    return imagefiles.png_bytes(picture.width, picture.height, 4, rows)
 
 
 def write_file(path, data):

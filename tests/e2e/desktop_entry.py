@@ -1,6 +1,6 @@
 """Reading desktop entries and PNG sizes, for the installation tests."""
 
-import struct
+from e2e import imagefiles  # the picture file formats, shared with the picture tools
 
 
 def read_desktop_entry(path):
@@ -23,7 +23,4 @@ def read_desktop_entry(path):
 
 def png_size(path):
     with open(path, "rb") as f:
-        head = f.read(24)
-    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
-        return None
-    return struct.unpack(">II", head[16:24])
+        return imagefiles.png_size(f.read(24))

@@ -15,13 +15,15 @@ import re
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 import traceback
-import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
+                                "resources", "tools"))
+import imagefiles  # noqa: E402  (the picture file formats, shared with the picture tools)
 
 DEADLINE = 20.0  # seconds for any single condition
 POLL = 0.05
@@ -167,17 +169,10 @@ class Image:
         return Image(width, height, bytes(rows))
 
     def save_png(self, path):
-        def chunk(kind, payload):
-            return (struct.pack(">I", len(payload)) + kind + payload +
-                    struct.pack(">I", zlib.crc32(kind + payload) & 0xFFFFFFFF))
-
         stride = 3 * self.width
-        raw = b"".join(b"\0" + self.data[r * stride:(r + 1) * stride] for r in range(self.height))
-        png = (b"\x89PNG\r\n\x1a\n" +
-               chunk(b"IHDR", struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)) +
-               chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        rows = [self.data[r * stride:(r + 1) * stride] for r in range(self.height)]
         with open(path, "wb") as out:
-            out.write(png)
+            out.write(imagefiles.png_bytes(self.width, self.height, 3, rows))
 
 
 def parse_ppm(blob):
@@ -196,40 +191,13 @@ def parse_ppm(blob):
 
 
 def read_bmp(path):
-    """Reads an uncompressed Windows bitmap of 1, 4, 8, 24 or 32 bits a pixel."""
+    """The pixels of an uncompressed Windows bitmap: rows of (r, g, b), top row first."""
     with open(path, "rb") as f:
         blob = f.read()
-    check(blob[:2] == b"BM", f"{path} is not a Windows bitmap")
-    offset = struct.unpack_from("<I", blob, 10)[0]
-    header_size, width, height, _, bpp, compression = struct.unpack_from("<IiiHHI", blob, 14)
-    check(compression in (0, 3), f"{path}: compressed bitmaps are not read here")
-    colours = struct.unpack_from("<I", blob, 46)[0] if header_size >= 40 else 0
-    palette = []
-    if bpp <= 8:
-        count = colours or (1 << bpp)
-        base = 14 + header_size
-        palette = [(blob[base + 4 * i + 2], blob[base + 4 * i + 1], blob[base + 4 * i])
-                   for i in range(count)]
-    stride = (width * bpp + 31) // 32 * 4
-    rows = []
-    for stored in range(abs(height)):
-        row = blob[offset + stored * stride:offset + (stored + 1) * stride]
-        pixels = []
-        for x in range(width):
-            if bpp == 24:
-                b, g, r = row[3 * x:3 * x + 3]
-                pixels.append((r, g, b))
-            elif bpp == 32:
-                b, g, r = row[4 * x:4 * x + 3]
-                pixels.append((r, g, b))
-            else:
-                bit = x * bpp
-                index = (row[bit // 8] >> (8 - bpp - bit % 8)) & ((1 << bpp) - 1)
-                pixels.append(palette[index])
-        rows.append(pixels)
-    if height > 0:
-        rows.reverse()  # stored bottom-up
-    return rows
+    try:
+        return imagefiles.read_bmp(blob).rows
+    except imagefiles.ImageFileError as error:
+        raise TestFailure(f"{path}: {error}") from None
 
 
 class Picture:
