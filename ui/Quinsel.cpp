@@ -86,7 +86,7 @@ void TSF::BuildMenu() {
 
   Spiel = MainMenu->addMenu(QStringLiteral("&Spiel"));
   Verstecken = Spiel->addAction(QStringLiteral("&Quinsel verstecken"));
-  N1 = Spiel->addSeparator();
+  Spiel->addSeparator();
   Beenden = Spiel->addAction(QStringLiteral("&Beenden"));
   connect(Verstecken, &QAction::triggered, this, &TSF::VersteckenClick);
   connect(Beenden, &QAction::triggered, this, &TSF::BeendenClick);
