@@ -432,6 +432,7 @@ TEST_F(QuinselWithoutPictures, TheGameStillPlaysWithPlainCells) {
   const Cell cell = CellsHolding(Leer).front();
   Click(cell);
   EXPECT_EQ(Title(), "Varudovadure     9 Versuche");
+  sf->SpielFeld->clearFocus();  // no focus frame over the cell
   const QImage board = sf->SpielFeld->grab().toImage();
   const QRect rect = CellOnWidget(cell);
   for (int x = 0; x < rect.width(); ++x)
