@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <string>
@@ -50,6 +51,7 @@ inline const char* KindName(Operation::Kind kind) {
   static constexpr const char* kNames[] = {"Caption",           "Status0",      "Status1",
                                            "Message",           "Repaint",      "BoardEnabled",
                                            "VersteckenEnabled", "LevelEnabled", "LevelChecked"};
+  static_assert(std::size(kNames) == Operation::LevelChecked + 1, "a name for every kind");
   return kNames[kind];
 }
 
