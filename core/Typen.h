@@ -81,7 +81,6 @@ constexpr TMsgDlgButtons operator|(TMsgDlgBtn a, TMsgDlgBtn b) {
 
 // Modal results.
 using TModalResult = int;
-constexpr TModalResult mrNone = 0;
 constexpr TModalResult mrOk = 1;
 constexpr TModalResult mrCancel = 2;
 constexpr TModalResult mrRetry = 4;

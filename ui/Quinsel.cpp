@@ -76,7 +76,7 @@ void TSF::BuildMenu() {
 
   Spiel = MainMenu->addMenu(QStringLiteral("&Spiel"));
   Verstecken = Spiel->addAction(QStringLiteral("&Quinsel verstecken"));
-  N1 = Spiel->addSeparator();
+  Spiel->addSeparator();
   Beenden = Spiel->addAction(QStringLiteral("&Beenden"));
   connect(Verstecken, &QAction::triggered, this, Guard([this] { VersteckenClick(); }));
   connect(Beenden, &QAction::triggered, this, Guard([this] { BeendenClick(); }));

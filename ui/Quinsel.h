@@ -38,7 +38,6 @@ class TSF : public QMainWindow, private SpielFenster {
   QMenuBar* MainMenu = nullptr;
   QMenu* Spiel = nullptr;
   QAction* Verstecken = nullptr;
-  QAction* N1 = nullptr;
   QAction* Beenden = nullptr;
   QMenu* Level = nullptr;
   QAction* Level1 = nullptr;

@@ -2,9 +2,16 @@
 // message box at once.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <iterator>
+#include <optional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Spiel.h"
@@ -32,6 +39,46 @@ struct Operation {
   LevelItem level{};         // LevelChecked
   TFeld board{};             // Repaint, Message: the cells at that moment
 };
+
+// An operation as an order check names it: what it is, in words, and which recorded
+// operations count as it.
+struct Step {
+  std::string what;
+  std::function<bool(const Operation&)> matches;
+};
+
+inline const char* KindName(Operation::Kind kind) {
+  static constexpr const char* kNames[] = {"Caption",           "Status0",      "Status1",
+                                           "Message",           "Repaint",      "BoardEnabled",
+                                           "VersteckenEnabled", "LevelEnabled", "LevelChecked"};
+  static_assert(std::size(kNames) == Operation::LevelChecked + 1, "a name for every kind");
+  return kNames[kind];
+}
+
+// Any operation of this kind.
+inline Step Op(Operation::Kind kind) {
+  return {KindName(kind), [kind](const Operation& op) { return op.kind == kind; }};
+}
+// An operation of this kind with this text (Caption, Status0, Status1, Message).
+inline Step OpText(Operation::Kind kind, std::string text) {
+  std::string what = std::string(KindName(kind)) + " \"" + text + "\"";
+  return {std::move(what), [kind, text = std::move(text)](const Operation& op) {
+            return op.kind == kind && op.text == text;
+          }};
+}
+// An operation of this kind that sets this flag (the *Enabled and LevelChecked operations).
+inline Step OpFlag(Operation::Kind kind, bool flag) {
+  return {std::string(KindName(kind)) + (flag ? " true" : " false"),
+          [kind, flag](const Operation& op) { return op.kind == kind && op.flag == flag; }};
+}
+// A repaint that shows this code in this cell.
+inline Step RepaintShowing(std::int32_t col, std::int32_t row, std::int32_t code) {
+  return {"Repaint with " + std::to_string(code) + " at " + std::to_string(col) + "," +
+              std::to_string(row),
+          [=](const Operation& op) {
+            return op.kind == Operation::Repaint && op.board[col][row] == code;
+          }};
+}
 
 class RecordingWindow : public SpielFenster {
  public:
@@ -88,15 +135,45 @@ class RecordingWindow : public SpielFenster {
     op.level = item;
     ops.push_back(op);
   }
-  // The board's own mapping: 31 pixels a cell (the line after it included), 0..309 on the
-  // board; the first frame pixel on the right and at the bottom still maps to the last cell.
+  // The board's mapping, as the main window's board lays it out: kZellenRaster pixels a cell
+  // (the line after it included), 0..309 on the board; the first frame pixel on the right and
+  // at the bottom still maps to the last cell. The core tests have no board to ask.
+  static constexpr std::int32_t kZellenRaster = 31;
   void MouseToCell(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) override {
-    if (x < 0 || x > Spalten * 31 - 1 || y < 0 || y > Zeilen * 31 - 1) {
+    if (x < 0 || x > Spalten * kZellenRaster - 1 || y < 0 || y > Zeilen * kZellenRaster - 1) {
       col = row = -1;
     } else {
-      col = x / 31;
-      row = y / 31;
+      col = x / kZellenRaster;
+      row = y / kZellenRaster;
     }
+  }
+
+  // Where the first operation that counts as `step` was recorded.
+  std::optional<std::size_t> Find(const Step& step) const {
+    for (std::size_t i = 0; i < ops.size(); ++i) {
+      if (step.matches(ops[i])) return i;
+    }
+    return std::nullopt;
+  }
+
+  // Whether both were recorded, the first `earlier` before the first `later`: the order a rule
+  // fixes, whatever else happens around them.
+  ::testing::AssertionResult Before(const Step& earlier, const Step& later) const {
+    const std::optional<std::size_t> a = Find(earlier);
+    const std::optional<std::size_t> b = Find(later);
+    if (!a) return ::testing::AssertionFailure() << "no " << earlier.what;
+    if (!b) return ::testing::AssertionFailure() << "no " << later.what;
+    if (*a < *b) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << earlier.what << " (operation " << *a << ") not before "
+                                         << later.what << " (operation " << *b << ")";
+  }
+
+  // The kinds of the recorded operations, in no order: what an operation touches when the
+  // order among them is free.
+  std::multiset<Operation::Kind> Kinds() const {
+    std::multiset<Operation::Kind> kinds;
+    for (const Operation& op : ops) kinds.insert(op.kind);
+    return kinds;
   }
 
   std::vector<Operation> OfKind(Operation::Kind kind) const {
@@ -126,7 +203,7 @@ class RecordingWindow : public SpielFenster {
 
 // Board pixel of the centre of a cell.
 constexpr std::int32_t Mitte(std::int32_t cell) {
-  return cell * 31 + 15;
+  return cell * RecordingWindow::kZellenRaster + RecordingWindow::kZellenRaster / 2;
 }
 
 }  // namespace varudov::test

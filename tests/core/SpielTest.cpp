@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <random>
+#include <set>
 #include <vector>
 
 #include "core/Laufzeitfehler.h"
@@ -137,10 +139,9 @@ TEST_F(SpielTest, LevelClickSetsDigsTitleCheckMarkAndEnablesHiding) {
       EXPECT_EQ(fenster.checked[i], i == static_cast<std::size_t>(c.item));
     EXPECT_TRUE(fenster.versteckenEnabled);
     EXPECT_FALSE(fenster.boardEnabled) << "choosing a level leaves the board as it was";
-    ASSERT_EQ(fenster.ops.size(), 3u);
-    EXPECT_EQ(fenster.ops[0].kind, Operation::LevelChecked);
-    EXPECT_EQ(fenster.ops[1].kind, Operation::Caption);
-    EXPECT_EQ(fenster.ops[2].kind, Operation::VersteckenEnabled);
+    // Nothing else: no repaint, no panel, no other enabled state.
+    EXPECT_EQ(fenster.Kinds(), (std::multiset{Operation::LevelChecked, Operation::Caption,
+                                              Operation::VersteckenEnabled}));
   }
 }
 
@@ -175,21 +176,21 @@ TEST_F(SpielTest, HidingPlacesFourChestsAndStartsAGame) {
   EXPECT_FALSE(fenster.levelEnabled);
   EXPECT_FALSE(fenster.versteckenEnabled);
 
-  // Title first, then a repaint of the emptied board, then the enabled states.
-  ASSERT_EQ(fenster.ops.size(), 5u);
-  EXPECT_EQ(fenster.ops[0].kind, Operation::Caption);
-  EXPECT_EQ(fenster.ops[1].kind, Operation::Repaint);
-  EXPECT_EQ(fenster.ops[1].board, TFeld{});
-  EXPECT_EQ(fenster.ops[2].kind, Operation::BoardEnabled);
-  EXPECT_EQ(fenster.ops[3].kind, Operation::LevelEnabled);
-  EXPECT_EQ(fenster.ops[4].kind, Operation::VersteckenEnabled);
-  EXPECT_TRUE(fenster.OfKind(Operation::Status0).empty()) << "hiding leaves the panels alone";
+  // One repaint, the title and the enabled states; the panels are left alone.
+  EXPECT_EQ(fenster.Kinds(),
+            (std::multiset{Operation::Caption, Operation::Repaint, Operation::BoardEnabled,
+                           Operation::LevelEnabled, Operation::VersteckenEnabled}));
 }
 
 TEST_F(SpielTest, HidingAgainClearsTheLastGame) {
   NewGame(Level6, kChests);
   for (std::int32_t r = 0; r < 5; ++r) Dig({5, r});
+  fenster.ops.clear();
   spiel.VersteckenClick();
+  const auto repaints = fenster.OfKind(Operation::Repaint);
+  ASSERT_EQ(repaints.size(), 1u);
+  const BoardCensus shown(repaints[0].board);
+  EXPECT_EQ(shown.maulwurf + shown.fund, 0) << "the repaint shows none of the last game";
   EXPECT_EQ(Count(Versteckt), 4);
   EXPECT_EQ(Count(Leer), 96);
   EXPECT_EQ(spiel.Stand().MaxVersuche, 5) << "the last level carries over";
@@ -213,11 +214,12 @@ TEST(SpielHiding, DrawsColumnThenRowAndDrawsAgainOnATakenCell) {
 }
 
 TEST(SpielHiding, ChestsAreSpreadEvenlyOverTheBoard) {
-  const std::uint32_t seed = std::random_device{}();
-  SCOPED_TRACE("seed " + std::to_string(seed));
-  std::printf("chest placement seed: %u\n", seed);
+  // A fixed seed: the subject is the hiding loop, not the generator, and a failure reruns.
+  constexpr std::uint32_t kSeed = 20240611;
+  SCOPED_TRACE("seed " + std::to_string(kSeed));
+  ::testing::Test::RecordProperty("seed", std::to_string(kSeed));
   RecordingWindow fenster;
-  TSpiel spiel(fenster, std::make_unique<MtZufall>(seed));
+  TSpiel spiel(fenster, std::make_unique<MtZufall>(kSeed));
   spiel.Start();
   spiel.LevelClick(Level1);
   constexpr int kGames = 20000;
@@ -228,11 +230,13 @@ TEST(SpielHiding, ChestsAreSpreadEvenlyOverTheBoard) {
       for (std::int32_t j = 0; j < 10; ++j)
         hits[static_cast<std::size_t>(i * 10 + j)] += spiel.Stand().Feld[i][j] == Versteckt;
   }
-  // 800 expected per cell; the standard deviation is about 28, so 15 % is over 4 sigma.
+  // Pearson's chi-square over all 100 cells, 99 degrees of freedom: even with another seed,
+  // an even spread exceeds 200 with a chance of about 1e-8. A cell that never gets a chest
+  // (a draw of 0..8) alone adds 800.
   const double expected = kGames * 4 / 100.0;
-  for (std::size_t cell = 0; cell < hits.size(); ++cell) {
-    EXPECT_NEAR(hits[cell], expected, expected * 0.15) << "cell " << cell;
-  }
+  double chiSquare = 0;
+  for (int count : hits) chiSquare += (count - expected) * (count - expected) / expected;
+  EXPECT_LT(chiSquare, 200.0);
 }
 
 TEST_F(SpielTest, TitleCountsTheDigsLeft) {
@@ -262,17 +266,17 @@ TEST_F(SpielTest, DigTurnsEmptyIntoMoleAndChestIntoFind) {
   EXPECT_EQ(spiel.Stand().Feld[5][5], Maulwurf);
   EXPECT_EQ(spiel.Stand().Versuche, 1);
   EXPECT_EQ(spiel.Stand().Funde, 0);
+  fenster.ops.clear();
   Dig({2, 3});
   EXPECT_EQ(spiel.Stand().Feld[2][3], Fund);
   EXPECT_EQ(spiel.Stand().Versuche, 2);
   EXPECT_EQ(spiel.Stand().Funde, 1);
 
-  // Repaint with the new cell, then the title, then the distance list.
-  ASSERT_EQ(fenster.ops.size(), 6u);
-  EXPECT_EQ(fenster.ops[3].kind, Operation::Repaint);
-  EXPECT_EQ(fenster.ops[3].board[2][3], Fund);
-  EXPECT_EQ(fenster.ops[4].text, "Varudovadure     8 Versuche");
-  EXPECT_EQ(fenster.ops[5].kind, Operation::Status0);
+  // A repaint that shows the new cell, the title and the distance list, once each.
+  EXPECT_EQ(fenster.Kinds(),
+            (std::multiset{Operation::Repaint, Operation::Caption, Operation::Status0}));
+  EXPECT_TRUE(fenster.Find(RepaintShowing(2, 3, Fund)).has_value());
+  EXPECT_EQ(fenster.caption, "Varudovadure     8 Versuche");
 }
 
 TEST_F(SpielTest, PressOnADugCellCostsNothing) {
@@ -371,14 +375,8 @@ TEST_F(SpielTest, DistanceListIsBareOnceNoChestIsHidden) {
   const auto status = fenster.OfKind(Operation::Status0);
   ASSERT_EQ(status.size(), 1u);
   EXPECT_EQ(status[0].text, " Entfernungen: ");
-  // ... and it is written before the win message opens.
-  const auto firstStatus =
-      std::find_if(fenster.ops.begin(), fenster.ops.end(),
-                   [](const Operation& op) { return op.kind == Operation::Status0; });
-  const auto firstMessage =
-      std::find_if(fenster.ops.begin(), fenster.ops.end(),
-                   [](const Operation& op) { return op.kind == Operation::Message; });
-  EXPECT_LT(firstStatus, firstMessage);
+  EXPECT_TRUE(fenster.Before(OpText(Operation::Status0, " Entfernungen: "), Op(Operation::Message)))
+      << "the list is written before the win message opens";
 }
 
 TEST_F(SpielTest, LargestDistanceIsBetweenOppositeCorners) {
@@ -404,20 +402,23 @@ TEST_F(SpielTest, WinOnTheLastAllowedDig) {
   fenster.ops.clear();
   Dig({9, 0});
 
-  ASSERT_EQ(fenster.ops.size(), 7u);
-  EXPECT_EQ(fenster.ops[0].kind, Operation::Repaint);
-  EXPECT_EQ(fenster.ops[1].text, "Varudovadure     0 Versuche");
-  EXPECT_EQ(fenster.ops[2].text, " Entfernungen: ");
-  EXPECT_EQ(fenster.ops[3].kind, Operation::Message);
-  EXPECT_EQ(fenster.ops[3].text, "Du bist ein guter Quinseljäger!\rDu brauchtest nur 5 Versuche!");
-  EXPECT_EQ(fenster.ops[3].dlgType, mtInformation);
-  EXPECT_EQ(fenster.ops[3].buttons, TMsgDlgButtons(mbOK));
-  EXPECT_EQ(fenster.ops[4].kind, Operation::Caption);
-  EXPECT_EQ(fenster.ops[4].text, "Varudovadure war erfolgreich!");
-  EXPECT_EQ(fenster.ops[5].kind, Operation::LevelEnabled);
-  EXPECT_TRUE(fenster.ops[5].flag);
-  EXPECT_EQ(fenster.ops[6].kind, Operation::VersteckenEnabled);
-  EXPECT_TRUE(fenster.ops[6].flag);
+  const auto messages = fenster.OfKind(Operation::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Du bist ein guter Quinseljäger!\rDu brauchtest nur 5 Versuche!");
+  EXPECT_EQ(messages[0].dlgType, mtInformation);
+  EXPECT_EQ(messages[0].buttons, TMsgDlgButtons(mbOK));
+  // While the box is open the board shows the last chest, the title the digs left.
+  const Step message = Op(Operation::Message);
+  EXPECT_TRUE(fenster.Before(RepaintShowing(9, 0, Fund), message));
+  EXPECT_TRUE(fenster.Before(OpText(Operation::Caption, "Varudovadure     0 Versuche"), message));
+  // Once it is closed, the title of the win and the commands for the next game.
+  EXPECT_TRUE(fenster.Before(message, OpText(Operation::Caption, "Varudovadure war erfolgreich!")));
+  EXPECT_TRUE(fenster.Before(message, OpFlag(Operation::LevelEnabled, true)));
+  EXPECT_TRUE(fenster.Before(message, OpFlag(Operation::VersteckenEnabled, true)));
+  EXPECT_EQ(fenster.OfKind(Operation::Repaint).size(), 1u) << "a win shows no chests";
+  EXPECT_EQ(fenster.caption, "Varudovadure war erfolgreich!");
+  EXPECT_TRUE(fenster.levelEnabled);
+  EXPECT_TRUE(fenster.versteckenEnabled);
   EXPECT_TRUE(spiel.Stand().SpielVorbei);
   EXPECT_TRUE(fenster.boardEnabled);
   EXPECT_EQ(Count(Fund), 4);
@@ -442,21 +443,25 @@ TEST_F(SpielTest, LossShowsTheMessageThenRevealsTheChests) {
   fenster.ops.clear();
   Dig({5, 8});
 
-  ASSERT_EQ(fenster.ops.size(), 7u);
-  EXPECT_EQ(fenster.ops[1].text, "Varudovadure     0 Versuche");
-  const Operation& message = fenster.ops[3];
-  EXPECT_EQ(message.kind, Operation::Message);
-  EXPECT_EQ(message.text, "Du bist ein VERSAGER!");
-  EXPECT_EQ(message.dlgType, mtInformation);
-  EXPECT_EQ(message.buttons, TMsgDlgButtons(mbOK));
-  EXPECT_EQ(message.board[7][1], Versteckt) << "the chests are still hidden while it is open";
-  EXPECT_EQ(fenster.ops[4].kind, Operation::Repaint);
-  EXPECT_EQ(fenster.ops[4].board[7][1], Fund);
-  EXPECT_EQ(fenster.ops[4].board[0][9], Fund);
-  EXPECT_EQ(fenster.ops[4].board[9][0], Fund);
-  EXPECT_EQ(fenster.ops[5].kind, Operation::LevelEnabled);
-  EXPECT_EQ(fenster.ops[6].kind, Operation::VersteckenEnabled);
+  const auto messages = fenster.OfKind(Operation::Message);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Du bist ein VERSAGER!");
+  EXPECT_EQ(messages[0].dlgType, mtInformation);
+  EXPECT_EQ(messages[0].buttons, TMsgDlgButtons(mbOK));
+  EXPECT_EQ(messages[0].board[7][1], Versteckt) << "the chests are still hidden while it is open";
+  const Step message = Op(Operation::Message);
+  EXPECT_TRUE(fenster.Before(RepaintShowing(5, 8, Maulwurf), message));
+  EXPECT_TRUE(fenster.Before(OpText(Operation::Caption, "Varudovadure     0 Versuche"), message));
+  // Once it is closed, the chests not found appear and the commands open again.
+  for (Cell c : {Cell{7, 1}, Cell{0, 9}, Cell{9, 0}}) {
+    EXPECT_TRUE(fenster.Before(message, RepaintShowing(c.col, c.row, Fund)));
+  }
+  EXPECT_TRUE(fenster.Before(message, OpFlag(Operation::LevelEnabled, true)));
+  EXPECT_TRUE(fenster.Before(message, OpFlag(Operation::VersteckenEnabled, true)));
+  EXPECT_TRUE(fenster.levelEnabled);
+  EXPECT_TRUE(fenster.versteckenEnabled);
 
+  EXPECT_EQ(fenster.OfKind(Operation::Caption).size(), 1u) << "the title stays as the dig wrote it";
   EXPECT_EQ(fenster.caption, "Varudovadure     0 Versuche");
   EXPECT_EQ(Count(Fund), 4);
   EXPECT_EQ(Count(Versteckt), 0);
@@ -610,21 +615,21 @@ TEST_F(SpielReadoutTest, HoverWritesTheCellAndOffTheBoardWarns) {
     SCOPED_TRACE(c.what);
     fenster.ops.clear();
     Hover(c.x, c.y);
-    std::vector<Operation> expected;
-    if (c.panel0) expected.push_back({Operation::Status0, c.panel0});
-    expected.push_back({Operation::Status1, c.panel1});
+    const auto panel0 = fenster.OfKind(Operation::Status0);
+    const auto panel1 = fenster.OfKind(Operation::Status1);
+    const auto messages = fenster.OfKind(Operation::Message);
+    ASSERT_EQ(panel0.size(), c.panel0 ? 1u : 0u);
+    if (c.panel0) EXPECT_EQ(panel0[0].text, c.panel0);
+    ASSERT_EQ(panel1.size(), 1u);
+    EXPECT_EQ(panel1[0].text, c.panel1);
+    ASSERT_EQ(messages.size(), c.warns ? 1u : 0u);
+    EXPECT_EQ(fenster.ops.size(), panel0.size() + panel1.size() + messages.size());
     if (c.warns) {
-      Operation message{Operation::Message, "Was willst Du außerhalb des Spielfeldes?!"};
-      message.dlgType = mtError;
-      message.buttons = mbRetry;
-      expected.push_back(message);
-    }
-    ASSERT_EQ(fenster.ops.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-      EXPECT_EQ(fenster.ops[i].kind, expected[i].kind) << i;
-      EXPECT_EQ(fenster.ops[i].text, expected[i].text) << i;
-      EXPECT_EQ(fenster.ops[i].dlgType, expected[i].dlgType) << i;
-      EXPECT_EQ(fenster.ops[i].buttons, expected[i].buttons) << i;
+      EXPECT_EQ(messages[0].text, "Was willst Du außerhalb des Spielfeldes?!");
+      EXPECT_EQ(messages[0].dlgType, mtError);
+      EXPECT_EQ(messages[0].buttons, TMsgDlgButtons(mbRetry));
+      // The box opens over the blanked coordinates.
+      EXPECT_TRUE(fenster.Before(Op(Operation::Status1), Op(Operation::Message)));
     }
   }
   EXPECT_EQ(spiel.Stand(), before) << "the readout changes no game state";

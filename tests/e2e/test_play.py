@@ -24,7 +24,7 @@ def check_layout(game):
         ("status bar's right end", (ox + e2e.CLIENT_WIDTH - 2, oy + e2e.CLIENT_HEIGHT - 3), e2e.RED),
     ]
     for col in range(10):
-        centre = e2e.CELL_AREA_ORIGIN + e2e.CELL_PITCH * col + 15
+        centre = e2e.CELL_AREA_ORIGIN + e2e.CELL_PITCH * col + e2e.CELL_SIZE // 2
         expectations.append((f"cell ({col},{col})", (ox + centre, oy + centre), e2e.LIME))
     for line in range(9):
         at = e2e.CELL_AREA_ORIGIN + e2e.CELL_PITCH * line + e2e.CELL_SIZE

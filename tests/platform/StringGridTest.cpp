@@ -47,8 +47,8 @@ class StringGridTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
   }
 
-  static QPoint CellCentre(int col, int row) {
-    return TStringGrid::ToWidget(QPoint(col * (kCellSize + 1) + 15, row * (kCellSize + 1) + 15));
+  QPoint CellCentre(int col, int row) const {
+    return TStringGrid::ToWidget(grid_->CellRect(col, row).center());
   }
   void MoveToBoard(QPoint boardPos) { QTest::mouseMove(grid_, TStringGrid::ToWidget(boardPos)); }
 
@@ -157,7 +157,7 @@ TEST_F(StringGridTest, SelectionIsTheCurrentCellAndALeftPressMovesIt) {
   EXPECT_EQ(presses_[0].shift, TShiftState(ssRight));
   EXPECT_EQ(presses_[1].button, Qt::LeftButton);
   EXPECT_EQ(presses_[1].shift, ssLeft | ssShift);
-  EXPECT_EQ(presses_[1].boardPos, QPoint(6 * 31 + 15, 2 * 31 + 15)) << "relative to the cells";
+  EXPECT_EQ(presses_[1].boardPos, grid_->CellRect(6, 2).center()) << "relative to the cells";
 }
 
 TEST_F(StringGridTest, PressOnTheFrameIsNoPress) {

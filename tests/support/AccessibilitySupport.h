@@ -85,10 +85,15 @@ class AccessibleEventRecorder {
 
 }  // namespace varudov::test
 
-// Skips a test of accessibility events where none flow (see AccessibilityEventsFlow).
-#define VARUDOV_SKIP_WITHOUT_ACCESSIBILITY_EVENTS()                              \
-  do {                                                                           \
-    if (!::varudov::test::AccessibilityEventsFlow())                             \
-      GTEST_SKIP() << "no accessibility events on this platform; the run under " \
-                      "tests/support/run-with-accessibility checks them";        \
+// Skips a test of accessibility events where none flow (see AccessibilityEventsFlow). Under
+// tests/support/run-with-accessibility, which switches the bridge on, that is a failure: the
+// run that should check them must not pass on skips.
+#define VARUDOV_SKIP_WITHOUT_ACCESSIBILITY_EVENTS()                                \
+  do {                                                                             \
+    if (!::varudov::test::AccessibilityEventsFlow()) {                             \
+      if (!qEnvironmentVariableIsEmpty("QT_LINUX_ACCESSIBILITY_ALWAYS_ON"))        \
+        GTEST_FAIL() << "no accessibility events, though this run asked for them"; \
+      GTEST_SKIP() << "no accessibility events on this platform; the run under "   \
+                      "tests/support/run-with-accessibility checks them";          \
+    }                                                                              \
   } while (false)

@@ -48,7 +48,6 @@ class MainWindowFixture : public ::testing::Test {
   enum Pictures { BothPictures, OnlyTruhe, NoPictures };
 
  protected:
-
   void SetUp() override { SetUpWith(BothPictures); }
 
   void SetUpWith(Pictures pictures) {
@@ -60,7 +59,7 @@ class MainWindowFixture : public ::testing::Test {
   }
 
   void TearDown() override {
-    boxWatcher.reset();
+    ClearAnswers();
     sf.reset();
     QDir::setCurrent(previousDir);
   }
@@ -70,15 +69,21 @@ class MainWindowFixture : public ::testing::Test {
     ASSERT_TRUE(QFile::copy(source, workDir.filePath(name))) << name;
   }
 
-  // Creates and shows the window (a TSF, or a test's own kind of it); a box that opens during
-  // its creation is answered with Enter and recorded.
+  // Creates and shows the window (a TSF, or a test's own kind of it) with a seeded game; a box
+  // that opens during its creation is answered with Enter and recorded.
   template <typename Window = TSF>
   void CreateWindow(std::uint32_t seed = 4711) {
+    CreateWindowDrawingFrom<Window>(std::make_unique<MtZufall>(seed));
+  }
+
+  // The same with the game drawing from `zufall`.
+  template <typename Window = TSF>
+  void CreateWindowDrawingFrom(std::unique_ptr<Zufall> zufall) {
     // The window opens centred: with the pointer there, the timer leaves the panels alone.
     QCursor::setPos(QGuiApplication::primaryScreen()->availableGeometry().center());
     AnswerBoxes(1);
-    sf = std::make_unique<Window>(std::make_unique<MtZufall>(seed));
-    answers.clear();
+    sf = std::make_unique<Window>(std::move(zufall));
+    ClearAnswers();
     sf->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(sf.get()));
     ActivateMainWindow();
@@ -90,30 +95,52 @@ class MainWindowFixture : public ::testing::Test {
   }
 
   // Queues answers for the next modal boxes: each is recorded (caption and text), then gets
-  // the key. The queue is served from a timer, which also runs inside nested event loops.
+  // the key. They wait for their boxes as long as the test runs (AnswerModalAbove).
   void AnswerBoxes(int count, Qt::Key key = Qt::Key_Return) {
     for (int i = 0; i < count; ++i) AnswerBox([key](QWidget* box) { QTest::keyClick(box, key); });
   }
   void AnswerBox(std::function<void(QWidget*)> answer) {
     answers.push_back(std::move(answer));
-    if (!boxWatcher) {
-      boxWatcher = std::make_unique<QTimer>();
-      boxWatcher->setInterval(10);
-      QObject::connect(boxWatcher.get(), &QTimer::timeout, [this] { ServeBox(); });
-      boxWatcher->start();
-    }
+    LookForTheNextBox();
   }
-  void ServeBox() {
-    QWidget* box = QApplication::activeModalWidget();
-    if (!box || answers.empty()) return;
-    auto answer = std::move(answers.front());
-    answers.pop_front();
-    boxes.push_back({box->windowTitle(), BoxText(box)});
-    answer(box);
+  // Drops the answers no box has taken.
+  void ClearAnswers() {
+    answers.clear();
+    answerScope = std::make_unique<QObject>();
+    lookingForABox = false;
   }
 
-  QPoint CellCentre(Cell c) const {
-    return TStringGrid::ToWidget(QPoint(c.col * 31 + 15, c.row * 31 + 15));
+  void LookForTheNextBox() {
+    if (lookingForABox || answers.empty()) return;
+    lookingForABox = true;
+    constexpr int kUntilTheTestEnds = -1;
+    constexpr int kFirstLookMs = 10;  // the box just answered has closed by then
+    AnswerModalAbove(
+        nullptr,
+        [this](QWidget* box) {
+          lookingForABox = false;
+          if (answers.empty()) return;
+          auto answer = std::move(answers.front());
+          answers.pop_front();
+          boxes.push_back({box->windowTitle(), BoxText(box)});
+          LookForTheNextBox();  // a box that this answer opens takes the next one
+          answer(box);
+        },
+        kUntilTheTestEnds, answerScope.get(), kFirstLookMs);
+  }
+
+  // The board's layout, as the board gives it: a cell's rectangle in cell-area pixels and on
+  // the board widget, its centre, the distance from one cell to the next (the grid line after
+  // a cell included) and the last pixel of the cell area, bottom right.
+  QRect CellArea(Cell c) const { return sf->SpielFeld->CellRect(c.col, c.row); }
+  QRect CellOnWidget(Cell c) const {
+    return CellArea(c).translated(TStringGrid::kFrame, TStringGrid::kFrame);
+  }
+  QPoint CellCentreOnBoard(Cell c) const { return CellArea(c).center(); }
+  QPoint CellCentre(Cell c) const { return TStringGrid::ToWidget(CellCentreOnBoard(c)); }
+  int CellPitch() const { return CellArea({1, 0}).left() - CellArea({0, 0}).left(); }
+  QPoint LastCellAreaPixel() const {
+    return CellArea({sf->SpielFeld->ColCount() - 1, sf->SpielFeld->RowCount() - 1}).bottomRight();
   }
 
   void Click(Cell c, Qt::MouseButton button = Qt::LeftButton,
@@ -142,7 +169,8 @@ class MainWindowFixture : public ::testing::Test {
   std::unique_ptr<TSF> sf;
   std::vector<Box> boxes;
   std::deque<std::function<void(QWidget*)>> answers;
-  std::unique_ptr<QTimer> boxWatcher;
+  std::unique_ptr<QObject> answerScope = std::make_unique<QObject>();
+  bool lookingForABox = false;
 };
 
 }  // namespace varudov::test

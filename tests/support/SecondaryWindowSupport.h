@@ -31,24 +31,21 @@ inline bool ShownOnce(TForm& form) {
   return WhileShownModally(form, [] {});
 }
 
-// Watches for the next modal window above `window`, notes what it showed and closes it.
-// When none opened, a throwaway modal dialog ends the watch as the watcher goes out of
-// scope, so that no watch outlives its test.
+// Watches for the next modal window above `window`, notes what it showed and closes it. The
+// watch ends with the watcher, so that none outlives its test.
 class ModalWatch {
  public:
   explicit ModalWatch(const QWidget* window)
-      : answered_(AnswerModalAbove(window, [this](QWidget* modal) {
-          seen_ = modal;
-          caption_ = modal->windowTitle();
-          if (auto* text = modal->findChild<QLabel*>(QStringLiteral("Text"))) text_ = text->text();
-          modal->close();
-        })) {}
-  ~ModalWatch() {
-    if (*answered_) return;
-    QDialog probe;
-    probe.setWindowModality(Qt::ApplicationModal);
-    probe.exec();
-  }
+      : answered_(AnswerModalAbove(
+            window,
+            [this](QWidget* modal) {
+              seen_ = modal;
+              caption_ = modal->windowTitle();
+              if (auto* text = modal->findChild<QLabel*>(QStringLiteral("Text")))
+                text_ = text->text();
+              modal->close();
+            },
+            5000, &scope_)) {}
   ModalWatch(const ModalWatch&) = delete;
   ModalWatch& operator=(const ModalWatch&) = delete;
 
@@ -61,6 +58,7 @@ class ModalWatch {
   QString Text() const { return text_; }
 
  private:
+  QObject scope_;  // first: the watch needs it from its start
   const void* seen_ = nullptr;
   QString caption_;
   QString text_;

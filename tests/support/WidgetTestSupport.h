@@ -15,30 +15,43 @@
 
 namespace varudov::test {
 
-// Calls `answer` with the first modal widget other than `below` as soon as one is active
-// (checked every 10 ms from a re-armed single-shot timer), at most `timeoutMs` long. Returns a
-// flag that turns true once the box was answered.
-inline std::shared_ptr<bool> AnswerModalAbove(const QWidget* below,
-                                              std::function<void(QWidget*)> answer,
-                                              int timeoutMs = 5000) {
-  auto done = std::make_shared<bool>(false);
-  auto deadline = std::make_shared<QDeadlineTimer>(timeoutMs);
-  auto poll = std::make_shared<std::function<void()>>();
-  *poll = [answer = std::move(answer), done, deadline, poll, below]() {
+// One look for a modal window, re-armed every 10 ms until it finds one; see AnswerModalAbove.
+struct ModalPoll {
+  const QWidget* below;
+  std::function<void(QWidget*)> answer;
+  std::shared_ptr<bool> done;
+  QDeadlineTimer deadline;
+  QPointer<QObject> scope;
+  bool scoped;
+
+  void operator()() const {
+    if (scoped && !scope) return;
     QWidget* modal = QApplication::activeModalWidget();
     if (modal != nullptr && modal != below) {
       *done = true;
       answer(modal);
-      *poll = nullptr;  // break the cycle
       return;
     }
-    if (deadline->hasExpired()) {
-      *poll = nullptr;
-      return;
-    }
-    QTimer::singleShot(10, *poll);
-  };
-  QTimer::singleShot(0, *poll);
+    if (deadline.hasExpired()) return;
+    QTimer::singleShot(10, scoped ? scope.data() : qApp, *this);
+  }
+};
+
+// The one way the widget tests answer modal windows: calls `answer` with the first modal
+// widget other than `below` as soon as one is active, looking every 10 ms from single-shot
+// timers, which also fire inside the nested event loops of boxes. It looks at most `timeoutMs`
+// long (a negative time: until it finds one), first after `firstLookMs`, and stops once
+// `scope` is destroyed when one is given. Returns a flag that turns true once the box was
+// answered.
+inline std::shared_ptr<bool> AnswerModalAbove(const QWidget* below,
+                                              std::function<void(QWidget*)> answer,
+                                              int timeoutMs = 5000, QObject* scope = nullptr,
+                                              int firstLookMs = 0) {
+  auto done = std::make_shared<bool>(false);
+  const ModalPoll poll{
+      below,           std::move(answer), done, QDeadlineTimer(timeoutMs), QPointer<QObject>(scope),
+      scope != nullptr};
+  QTimer::singleShot(firstLookMs, scope != nullptr ? scope : qApp, poll);
   return done;
 }
 

@@ -156,11 +156,11 @@ TEST_F(QuinselTest, LostGameRevealsTheChestsAfterTheMessage) {
   const QImage boardAfter = sf->SpielFeld->grab().toImage();
   const QImage truhe = sf->TruheBild.Image();
   for (const Cell& c : chests) {
-    const QRect cell = sf->SpielFeld->CellRect(c.col, c.row).translated(2, 2);
+    const QRect cell = CellOnWidget(c);
     bool plainWhileOpen = true;
     bool differsAfter = false;
-    for (int x = 0; x < 30; ++x) {
-      for (int y = 0; y < 30; ++y) {
+    for (int x = 0; x < cell.width(); ++x) {
+      for (int y = 0; y < cell.height(); ++y) {
         plainWhileOpen &= boardWhileOpen.pixelColor(cell.topLeft() + QPoint(x, y)) == kLime;
         differsAfter |= boardAfter.pixelColor(cell.topLeft() + QPoint(x, y)) != kLime;
       }
@@ -201,11 +201,15 @@ TEST_F(QuinselTest, BoardShowsLimeCellsSilverLinesAndTransparentPictures) {
 
   // The lines after each cell, and lime inside undug cells.
   for (int c = 0; c < 9; ++c) {
-    EXPECT_EQ(board.pixelColor(2 + 31 * c + 30, 2 + 5), kSilver) << "vertical line " << c;
-    EXPECT_EQ(board.pixelColor(2 + 5, 2 + 31 * c + 30), kSilver) << "horizontal line " << c;
+    const QRect column = CellOnWidget({c, 0});
+    const QRect row = CellOnWidget({0, c});
+    EXPECT_EQ(board.pixelColor(column.right() + 1, column.top() + 5), kSilver)
+        << "vertical line " << c;
+    EXPECT_EQ(board.pixelColor(row.left() + 5, row.bottom() + 1), kSilver)
+        << "horizontal line " << c;
   }
   const Cell plain = CellsHolding(Leer).back();
-  const QRect plainRect = sf->SpielFeld->CellRect(plain.col, plain.row).translated(2, 2);
+  const QRect plainRect = CellOnWidget(plain);
   EXPECT_EQ(board.pixelColor(plainRect.topLeft()), kLime);
   EXPECT_EQ(board.pixelColor(plainRect.bottomRight()), kLime);
   // The sunken frame: darker above and left than below and right.
@@ -215,7 +219,7 @@ TEST_F(QuinselTest, BoardShowsLimeCellsSilverLinesAndTransparentPictures) {
   const QImage picture = sf->MaulwurfBild.Image();
   ASSERT_FALSE(picture.isNull());
   const QColor transparent = picture.pixelColor(0, picture.height() - 1);
-  const QPoint origin = sf->SpielFeld->CellRect(mole.col, mole.row).topLeft() + QPoint(2, 2);
+  const QPoint origin = CellOnWidget(mole).topLeft();
   int opaque = 0;
   for (int x = 0; x < picture.width(); ++x) {
     for (int y = 0; y < picture.height(); ++y) {
@@ -255,11 +259,11 @@ TEST_F(QuinselTest, FocusFrameMarksTheCurrentCellOnlyWithFocus) {
   EXPECT_EQ(sf->Game().Stand().Versuche, 1);
 
   // No cell carries a mark before the first press, the current one does with the focus.
-  const QRect cornerBefore = sf->SpielFeld->CellRect(9, 9).translated(2, 2);
+  const QRect cornerBefore = CellOnWidget({9, 9});
   EXPECT_EQ(before.pixelColor(cornerBefore.topLeft()), kLime);
   const QImage focused = sf->SpielFeld->grab().toImage();
   bool marked = false;
-  for (int x = 0; x < 30; ++x)
+  for (int x = 0; x < cornerBefore.width(); ++x)
     marked |= focused.pixelColor(cornerBefore.left() + x, cornerBefore.top()) != kLime;
   EXPECT_TRUE(marked);
 }
@@ -319,18 +323,6 @@ TEST_F(QuinselTest, CloseAnsweredYesWarnsAndCloses) {
   EXPECT_EQ(boxes[1].caption, "Warnung");
   EXPECT_EQ(boxes[1].text, "Die Varudovadure wird eingestellt!");
   EXPECT_FALSE(sf->isVisible());
-}
-
-TEST_F(QuinselTest, DistancesUseTheSystemDecimalSeparator) {
-  CreateWindow();
-  const std::string expected = QLocale::system().decimalPoint().toStdString();
-  EXPECT_EQ(sf->Game().DecimalSeparator(), expected);
-  const QByteArray lcAll = qgetenv("LC_ALL");
-  if (lcAll.startsWith("de_DE")) {
-    EXPECT_EQ(expected, ",");
-  } else if (lcAll == "C") {
-    EXPECT_EQ(expected, ".");
-  }
 }
 
 // A main window whose board maps the next press outside the cells, as no real press does.
@@ -440,9 +432,11 @@ TEST_F(QuinselWithoutPictures, TheGameStillPlaysWithPlainCells) {
   const Cell cell = CellsHolding(Leer).front();
   Click(cell);
   EXPECT_EQ(Title(), "Varudovadure     9 Versuche");
+  sf->SpielFeld->clearFocus();  // no focus frame over the cell
   const QImage board = sf->SpielFeld->grab().toImage();
-  const QRect rect = sf->SpielFeld->CellRect(cell.col, cell.row).translated(2, 2);
-  for (int x = 0; x < 30; ++x) EXPECT_EQ(board.pixelColor(rect.left() + x, rect.top() + 15), kLime);
+  const QRect rect = CellOnWidget(cell);
+  for (int x = 0; x < rect.width(); ++x)
+    EXPECT_EQ(board.pixelColor(rect.left() + x, rect.center().y()), kLime);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ TEST_F(ReadoutTest, HoverShowsColumnAndRowColumnFirst) {
   StartGame();
   MoveTo(Cell{7, 2});
   EXPECT_EQ(Panel(1), " Koordinaten: (7,2)");
-  MoveTo(QPoint(0, 308));
+  MoveTo(QPoint(0, LastCellAreaPixel().y()));
   EXPECT_EQ(Panel(1), " Koordinaten: (0,9)");
 }
 
@@ -91,26 +91,30 @@ TEST_F(ReadoutTest, LeftDragOutOfTheBoardWarnsOnce) {
   MoveTo(QPoint(100, -1));
   QTest::qWait(50);
   EXPECT_EQ(boxes.size(), 1u);
-  answers.clear();
+  ClearAnswers();
   QTest::mouseRelease(sf->SpielFeld, Qt::LeftButton, {}, CellCentre(start));
 }
 
 TEST_F(ReadoutTest, FirstFramePixelCountsOnlyOnTheRightAndBottom) {
+  StartGame();
+  // The first frame pixel right of and below the cell area, and in row and column 1.
+  const int right = LastCellAreaPixel().x() + 1;
+  const int bottom = LastCellAreaPixel().y() + 1;
+  const int one = CellCentreOnBoard({1, 1}).x();
   const struct {
     QPoint boardPos;
     bool warns;
     const char* coordinates;
   } cases[] = {
-      {{309, 40}, false, " Koordinaten: (9,1)"}, {{40, 309}, false, " Koordinaten: (1,9)"},
-      {{310, 40}, true, " Koordinaten: "},       {{-1, 40}, true, " Koordinaten: "},
-      {{40, -1}, true, " Koordinaten: "},
+      {{right, one}, false, " Koordinaten: (9,1)"}, {{one, bottom}, false, " Koordinaten: (1,9)"},
+      {{right + 1, one}, true, " Koordinaten: "},   {{-1, one}, true, " Koordinaten: "},
+      {{one, -1}, true, " Koordinaten: "},
   };
-  StartGame();
   const Cell start = CellsHolding(Leer).front();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.coordinates);
     boxes.clear();
-    answers.clear();
+    ClearAnswers();
     ActivateMainWindow();
     QTest::mousePress(sf->SpielFeld, Qt::LeftButton, {}, CellCentre(start));
     if (c.warns) AnswerBoxes(1);
@@ -132,7 +136,7 @@ TEST_F(ReadoutTest, RightDragOutOfTheBoardShowsNothing) {
   QTest::mouseRelease(sf->SpielFeld, Qt::RightButton, {}, CellCentre({2, 2}));
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(Panel(1), " Koordinaten: (2,2)");
-  answers.clear();
+  ClearAnswers();
 }
 
 TEST_F(ReadoutTest, MarginBlanksTheCoordinatesButStatusBarDoesNot) {

@@ -76,7 +76,7 @@ TEST_F(RepaintTest, DigRepaintsTheBoardFromTheCellsBeforeItReturns) {
   std::vector<std::int32_t> codesAtPaint;
   board.onPaint = [&] { codesAtPaint.push_back(sf->Game().Stand().Feld[cell.col][cell.row]); };
   // The board's press handler, called directly: no event is processed until it returns.
-  const QPoint centre(cell.col * 31 + 15, cell.row * 31 + 15);
+  const QPoint centre = CellCentreOnBoard(cell);
   sf->SpielFeldMouseDown(Qt::LeftButton, ssLeft, centre.x(), centre.y());
 
   ASSERT_EQ(sf->Game().Stand().Feld[cell.col][cell.row], Maulwurf);
@@ -137,9 +137,10 @@ TEST_F(RepaintTest, HoverThatChangesNoTextRepaintsNothing) {
   StartGame();
   const Cell dug = CellsHolding(Leer).front();
   Click(dug);
-  const QPoint dugPos(dug.col * 31, dug.row * 31);
+  const QPoint dugPos = CellArea(dug).topLeft();
   const Cell undug = CellsHolding(Leer).back();
-  const QPoint undugPos(undug.col * 31, undug.row * 31);
+  const QPoint undugPos = CellArea(undug).topLeft();
+  const QPoint undugLine = CellArea(undug).bottomRight() + QPoint(1, 1);
   const QPoint elsewhere(100, 100);  // cell (3, 3)
   ASSERT_FALSE((dug.col == 3 && dug.row == 3) || (undug.col == 3 && undug.row == 3));
 
@@ -149,7 +150,7 @@ TEST_F(RepaintTest, HoverThatChangesNoTextRepaintsNothing) {
     QPoint second;  // within the same cell: no text changes
   } cases[] = {
       {"undug cell", undugPos + QPoint(3, 3), undugPos + QPoint(20, 25)},
-      {"the line after an undug cell", undugPos + QPoint(10, 10), undugPos + QPoint(30, 30)},
+      {"the line after an undug cell", undugPos + QPoint(10, 10), undugLine},
       {"dug cell", dugPos + QPoint(5, 5), dugPos + QPoint(25, 12)},
   };
   for (const auto& c : cases) {

@@ -76,27 +76,6 @@ void QuietHandler(QtMsgType type, const QMessageLogContext& context, const QStri
   previousHandler(type, context, message);
 }
 
-// Hands every modal window to `onModal` as it is shown.
-class ModalShowWatcher : public QObject {
- public:
-  explicit ModalShowWatcher(std::function<void(QWidget*)> onModal) : onModal_(std::move(onModal)) {
-    qApp->installEventFilter(this);
-  }
-  ~ModalShowWatcher() override { qApp->removeEventFilter(this); }
-
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched->isWidgetType()) {
-      auto* widget = static_cast<QWidget*>(watched);
-      if (widget->isWindow() && widget->isModal()) onModal_(widget);
-    }
-    return false;
-  }
-
- private:
-  std::function<void(QWidget*)> onModal_;
-};
-
 // Where a pointer event lands on the board.
 struct BoardSpot {
   QPoint boardPos;  // relative to the cell area
@@ -116,7 +95,6 @@ class SoakTest : public MainWindowFixture {
   }
 
   void TearDown() override {
-    watcher_.reset();
     MainWindowFixture::TearDown();
     qInstallMessageHandler(previousHandler);
   }
@@ -150,15 +128,17 @@ class SoakTest : public MainWindowFixture {
 
   // --- Message boxes -----------------------------------------------------------------------
 
+  // Every box gets Answer, recorded in `boxes` first.
   void WatchBoxes() {
-    watcher_ = std::make_unique<ModalShowWatcher>(
-        [this](QWidget*) { AnswerNextModal([this](QWidget* box) { Answer(box); }); });
+    AnswerBox([this](QWidget* box) {
+      WatchBoxes();
+      Answer(box);
+    });
   }
 
   void Answer(QWidget* box) {
     const QString caption = box->windowTitle();
     const QString text = BoxText(box);
-    shown_.push_back({caption, text});
     ++boxesByText_[kWon.match(text).hasMatch() ? QStringLiteral("(win)") : text];
     Note("  box \"" + caption.toStdString() + "\": " + text.toStdString());
     CheckInvariants("while a box is open");
@@ -230,35 +210,43 @@ class SoakTest : public MainWindowFixture {
 
   // Mostly inside a cell or on the line after it; now and then on the frame.
   BoardSpot RandomBoardSpot() {
-    static constexpr std::array<int, 4> kFramePixels{-2, -1, 309, 310};
     Cell cell{Uniform(0, 9), Uniform(0, 9)};
     // Now and then straight onto a hidden chest, or no game would ever be won.
     if (const std::vector<Cell> chests = CellsHolding(Versteckt); !chests.empty() && Chance(0.2))
       cell = chests[static_cast<std::size_t>(Uniform(0, static_cast<int>(chests.size()) - 1))];
-    QPoint pos(31 * cell.col + Uniform(0, 30), 31 * cell.row + Uniform(0, 30));
+    const QRect area = CellArea(cell);
+    QPoint pos(area.left() + Uniform(0, CellPitch() - 1), area.top() + Uniform(0, CellPitch() - 1));
     if (Chance(0.1)) {
       if (Chance(0.5)) {
-        pos.setX(Pick(kFramePixels));
+        pos.setX(Pick(FramePixels(LastCellAreaPixel().x())));
       } else {
-        pos.setY(Pick(kFramePixels));
+        pos.setY(Pick(FramePixels(LastCellAreaPixel().y())));
       }
     }
-    const bool inCells = pos.x() >= 0 && pos.y() >= 0 && pos.x() <= 308 && pos.y() <= 308;
+    const QPoint last = LastCellAreaPixel();
+    const bool inCells = pos.x() >= 0 && pos.y() >= 0 && pos.x() <= last.x() && pos.y() <= last.y();
     return {pos, inCells, cell};
   }
 
   // A board position clearly outside the board: the window's margin (or the menu bar above).
   QPoint RandomOutsideBoard() {
+    const QPoint last = LastCellAreaPixel();
+    const int outsideRight = last.x() + TStringGrid::kFrame + 1;  // the margin right of the board
     switch (Uniform(0, 3)) {
       case 0:
         return {Uniform(-17, -3), Uniform(-17, 320)};
       case 1:
-        return {Uniform(311, 326), Uniform(-17, 320)};
+        return {Uniform(outsideRight, outsideRight + 15), Uniform(-17, 320)};
       case 2:
-        return {Uniform(0, 308), Uniform(-30, -3)};
-      default:
-        return {Uniform(-1, 0) == 0 ? -1 : 310, Uniform(0, 308)};  // first frame pixel outside
+        return {Uniform(0, last.x()), Uniform(-30, -3)};
+      default:  // a frame pixel off the board: the first on the left, the second on the right
+        return {Uniform(-1, 0) == 0 ? -1 : last.x() + TStringGrid::kFrame, Uniform(0, last.y())};
     }
+  }
+
+  // The frame pixels before the cell area and after its `last` pixel, in one direction.
+  static std::array<int, 4> FramePixels(int last) {
+    return {-TStringGrid::kFrame, -1, last + 1, last + TStringGrid::kFrame};
   }
 
   static std::string Describe(QPoint p) {
@@ -309,10 +297,10 @@ class SoakTest : public MainWindowFixture {
     if (!counts || before.SpielVorbei) {
       Expect(after == before, "a press changed the game it could not reach");
       const int expected = counts ? presses : 0;
-      Expect(static_cast<int>(shown_.size()) == expected,
-             std::to_string(shown_.size()) + " boxes for " + std::to_string(expected) +
+      Expect(static_cast<int>(boxes.size()) == expected,
+             std::to_string(boxes.size()) + " boxes for " + std::to_string(expected) +
                  " presses after the end");
-      for (const Box& box : shown_) Expect(box.text == kAlreadyOver, "wrong box after the end");
+      for (const Box& box : boxes) Expect(box.text == kAlreadyOver, "wrong box after the end");
       return;
     }
     const std::int32_t code = before.Feld[spot.cell.col][spot.cell.row];
@@ -332,12 +320,12 @@ class SoakTest : public MainWindowFixture {
     }
     // The end of the game brings one box, and every later press of the same event another.
     if (!after.SpielVorbei) {
-      Expect(shown_.empty(), "a box during the game");
+      Expect(boxes.empty(), "a box during the game");
     } else {
-      Expect(!shown_.empty() && (shown_[0].text == kLost || kWon.match(shown_[0].text).hasMatch()),
+      Expect(!boxes.empty() && (boxes[0].text == kLost || kWon.match(boxes[0].text).hasMatch()),
              "the end of the game brought no end message");
-      for (std::size_t i = 1; i < shown_.size(); ++i)
-        Expect(shown_[i].text == kAlreadyOver, "wrong box after the end");
+      for (std::size_t i = 1; i < boxes.size(); ++i)
+        Expect(boxes[i].text == kAlreadyOver, "wrong box after the end");
     }
   }
 
@@ -402,7 +390,7 @@ class SoakTest : public MainWindowFixture {
     Note("move to " + Describe(spot.boardPos));
     const SpielStand before = State();
     QTest::mouseMove(sf->SpielFeld, Widget(spot.boardPos));
-    Expect(State() == before && shown_.empty(), "a move changed the game or brought a box");
+    Expect(State() == before && boxes.empty(), "a move changed the game or brought a box");
     CheckHoverReadout(spot);
   }
 
@@ -431,7 +419,7 @@ class SoakTest : public MainWindowFixture {
         QTest::mouseMove(sf->MainMenu, QPoint(Uniform(1, 344), Uniform(0, 10)));
         break;
     }
-    Expect(State() == before && shown_.empty(), "a move changed the game or brought a box");
+    Expect(State() == before && boxes.empty(), "a move changed the game or brought a box");
   }
 
   // A left press on the board, moves over the cells, then often a move out of the board:
@@ -443,12 +431,12 @@ class SoakTest : public MainWindowFixture {
     const SpielStand before = State();
     QTest::mousePress(sf->SpielFeld, button, modifiers, Widget(start.boardPos));
     CheckPresses(before, start, 1, PlainLeft(button, modifiers));
-    const bool dragging = button == Qt::LeftButton && hidden_ && start.inCells && shown_.empty();
-    shown_.clear();
+    const bool dragging = button == Qt::LeftButton && hidden_ && start.inCells && boxes.empty();
+    boxes.clear();
 
     for (int i = Uniform(0, 3); i > 0; --i) {
-      const QPoint pos(Uniform(0, 308), Uniform(0, 308));
-      const BoardSpot spot{pos, true, {pos.x() / 31, pos.y() / 31}};
+      const QPoint pos(Uniform(0, LastCellAreaPixel().x()), Uniform(0, LastCellAreaPixel().y()));
+      const BoardSpot spot{pos, true, {pos.x() / CellPitch(), pos.y() / CellPitch()}};
       QTest::mouseMove(sf->SpielFeld, Widget(spot.boardPos));
       if (dragging) CheckHoverReadout(spot);
     }
@@ -458,9 +446,9 @@ class SoakTest : public MainWindowFixture {
       Note("  out to " + Describe(out));
       QTest::mouseMove(sf->SpielFeld, Widget(out));
       QTest::mouseMove(sf->SpielFeld, Widget(RandomOutsideBoard()));  // no second message
-      Expect(shown_.size() == (dragging ? 1u : 0u),
-             std::to_string(shown_.size()) + " boxes for leaving the board");
-      for (const Box& box : shown_) Expect(box.text == kOutside, "wrong box for leaving the board");
+      Expect(boxes.size() == (dragging ? 1u : 0u),
+             std::to_string(boxes.size()) + " boxes for leaving the board");
+      for (const Box& box : boxes) Expect(box.text == kOutside, "wrong box for leaving the board");
       if (dragging) Expect(Panel(1) == " Koordinaten: ", "leaving the board kept the coordinates");
     }
     Expect(State() == held, "moving during a drag changed the game");
@@ -482,7 +470,7 @@ class SoakTest : public MainWindowFixture {
     checkedLevel_ = item;
     SpielStand expected = before;
     expected.MaxVersuche = levelDigs_;
-    Expect(State() == expected && shown_.empty(), "choosing a level changed the game");
+    Expect(State() == expected && boxes.empty(), "choosing a level changed the game");
   }
 
   void Hide() {
@@ -511,7 +499,7 @@ class SoakTest : public MainWindowFixture {
     } else {
       sf->close();
     }
-    Expect(shown_.size() == 1u && shown_[0].text == kCloseQuestion,
+    Expect(boxes.size() == 1u && boxes[0].text == kCloseQuestion,
            "a close request did not ask exactly once");
     Expect(State() == before && sf->isVisible(), "a close answered No changed the game");
   }
@@ -538,7 +526,7 @@ class SoakTest : public MainWindowFixture {
     Expect(Panel(1) == (outside ? QStringLiteral(" Koordinaten: ") : coordinates),
            "the tick left panel 1 at " + Panel(1).toStdString());
     if (outside) RestPointerInside();
-    Expect(State() == before && shown_.empty(), "a tick changed the game or brought a box");
+    Expect(State() == before && boxes.empty(), "a tick changed the game or brought a box");
   }
 
   void Key() {
@@ -550,7 +538,7 @@ class SoakTest : public MainWindowFixture {
     Note("key " + QKeySequence(key | modifiers).toString().toStdString());
     const SpielStand before = State();
     TypeKey(sf.get(), key, modifiers);
-    Expect(State() == before && shown_.empty(), "a key changed the game or brought a box");
+    Expect(State() == before && boxes.empty(), "a key changed the game or brought a box");
     if (const auto current = sf->SpielFeld->CurrentCell()) {
       Expect(current->x() >= 0 && current->x() <= 9 && current->y() >= 0 && current->y() <= 9,
              "the current cell left the board");
@@ -574,7 +562,7 @@ class SoakTest : public MainWindowFixture {
     };
     static const std::array<double, 12> kWeights{30, 8, 4, 20, 6, 8, 2, 5, 5, 2, 2, 6};
     std::discrete_distribution<int> kinds(kWeights.begin(), kWeights.end());
-    shown_.clear();
+    boxes.clear();
     switch (kinds(rng_)) {
       case kClick:
         Click();
@@ -614,7 +602,7 @@ class SoakTest : public MainWindowFixture {
         break;
     }
     // Without a window manager nothing gives the activation back after a box.
-    if (!shown_.empty()) sf->activateWindow();
+    if (!boxes.empty()) sf->activateWindow();
     CheckInvariants("after the event");
   }
 
@@ -625,8 +613,6 @@ class SoakTest : public MainWindowFixture {
   long event_ = 0;
   bool failed_ = false;
   std::deque<std::string> trace_;
-  std::vector<Box> shown_;  // the boxes of the current event
-  std::unique_ptr<ModalShowWatcher> watcher_;
   int games_ = 0;
   std::map<QString, int> boxesByText_;
 

@@ -121,7 +121,8 @@ TEST_F(StatusPanelFitTest, TheWidestCoordinatesFitPanel1InTheBarsOwnFont) {
   CreateWindow();
   std::vector<QString> texts;
   for (const Cell c : AllCells()) {
-    sf->SpielFeldMouseMove(TShiftState(), Mitte(c.col), Mitte(c.row));
+    const QPoint centre = CellCentreOnBoard(c);
+    sf->SpielFeldMouseMove(TShiftState(), centre.x(), centre.y());
     texts.push_back(sf->StatusBar->PanelText(1));
   }
   const auto [width, text] = Widest(texts);
