@@ -619,7 +619,9 @@ TEST_F(SpielReadoutTest, HoverWritesTheCellAndOffTheBoardWarns) {
     const auto panel1 = fenster.OfKind(Operation::Status1);
     const auto messages = fenster.OfKind(Operation::Message);
     ASSERT_EQ(panel0.size(), c.panel0 ? 1u : 0u);
-    if (c.panel0) EXPECT_EQ(panel0[0].text, c.panel0);
+    if (c.panel0) {
+      EXPECT_EQ(panel0[0].text, c.panel0);
+    }
     ASSERT_EQ(panel1.size(), 1u);
     EXPECT_EQ(panel1[0].text, c.panel1);
     ASSERT_EQ(messages.size(), c.warns ? 1u : 0u);
