@@ -173,8 +173,8 @@ class TMessageBox : public QDialog {
 
   TModalResult Run() {
     setWindowModality(Qt::ApplicationModal);
-    // Over the main window, which gets the keyboard back; wide enough for the whole caption
-    // where the program draws the title bar itself.
+    // Work-around WidthForWholeTitle: wide enough for the whole caption where Qt draws the
+    // title bar itself. Then over the main window, which gets the keyboard back.
     if (const int width = WidthForWholeTitle(windowTitle()); width > 0) {
       const QMargins margins = layout()->contentsMargins();
       layout()->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0));
