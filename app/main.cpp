@@ -10,7 +10,8 @@
 
 #include "platform/boxes/Application.h"
 #include "platform/boxes/StartupFatalHandler.h"
-#include "platform/desktop/WindowOwner.h"
+#include "platform/desktop/WindowSystem.h"
+#include "platform/desktop/Workarounds.h"
 #include "ui/About.h"
 #include "ui/Info.h"
 #include "ui/Quinsel.h"
@@ -83,9 +84,10 @@ int main(int argc, char** argv) {
   infoBox.reset();
   sf.reset();
 
-  // Qt 6.4's Wayland client can hang in its display's teardown, waiting for its event thread.
-  // With every window gone nothing is left to do but to flush the output and end.
-  if (OnWayland()) {
+  // Work-around ExitWithoutTeardown: Qt 6.4's Wayland client can hang in its display's
+  // teardown, waiting for its event thread. With every window gone nothing is left to do but to
+  // flush the output and end.
+  if (OnWayland() && WorkaroundNeeded(Workaround::ExitWithoutTeardown)) {
     std::fflush(nullptr);
     std::_Exit(0);
   }

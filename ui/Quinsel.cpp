@@ -46,7 +46,8 @@ TSF::TSF(std::unique_ptr<Zufall> zufall, QWidget* parent)
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  KeepUnmaximized(*this);  // also where the title bar offers maximizing all the same
+  // Work-around KeepUnmaximized: also where the title bar offers maximizing all the same.
+  KeepUnmaximized(*this);
   BuildMenu();
   BuildClientArea();
   // A fixed frame: the window is exactly the menu bar above the client area.

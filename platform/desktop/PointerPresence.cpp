@@ -5,13 +5,15 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "platform/desktop/WindowSystem.h"
+
 namespace varudov {
 
 PointerPresence::PointerPresence(QWidget* window, PositionSource position, QString platform)
     : window_(window),
       position_(position ? std::move(position) : PositionSource([] { return QCursor::pos(); })),
-      positionMeaningful_((platform.isEmpty() ? QGuiApplication::platformName() : platform) !=
-                          QLatin1String("wayland")) {
+      positionMeaningful_(
+          !IsWaylandPlatform(platform.isEmpty() ? QGuiApplication::platformName() : platform)) {
   if (!positionMeaningful_) compositor_ = WaylandPointerFocus::Create();
   window_->installEventFilter(this);
 }
@@ -28,6 +30,7 @@ bool PointerPresence::PointerGrabbed() {
 
 bool PointerPresence::Inside() const {
   if (!positionMeaningful_) {
+    // Work-around WaylandPointerFocus: Qt's crossings count its title bar as outside.
     if (compositor_ && compositor_->Listening())
       return compositor_->OnWindowOrMenu(window_->windowHandle());
     return crossing_ == Crossing::Entered;

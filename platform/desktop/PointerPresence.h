@@ -3,8 +3,8 @@
 // cannot (before the first crossing, or while a held button, an open menu or a modal box grabs
 // the pointer and the window hears of no crossing) is the pointer's global position read and
 // compared with the window's frame. Where a global position means nothing (Wayland), the
-// compositor's word on the pointer's surface decides (WaylandPointerFocus), and until it has
-// spoken, or where it cannot, the last crossing.
+// compositor's word on the pointer's surface decides (work-around WaylandPointerFocus), and
+// until it has spoken, or where it cannot, the last crossing.
 #pragma once
 
 #include <QObject>

@@ -7,6 +7,8 @@
 
 #include <dlfcn.h>
 
+#include "platform/desktop/WindowSystem.h"
+
 namespace varudov {
 
 namespace {
@@ -21,7 +23,7 @@ WaylandClient Lookup(bool& complete) {
   WaylandClient client{};
   complete = false;
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-  if (QGuiApplication::platformName() != QLatin1String("wayland") || !native) return client;
+  if (!OnWayland() || !native) return client;
   client.display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
   // RTLD_NOLOAD: only a library already in the process; nothing is loaded for this.
   void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);

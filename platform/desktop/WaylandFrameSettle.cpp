@@ -4,16 +4,15 @@
 #include <QDeadlineTimer>
 #include <QEvent>
 #include <QGuiApplication>
-#include <QLibraryInfo>
 #include <QPlatformSurfaceEvent>
 #include <QThread>
-#include <QVersionNumber>
 #include <QWindow>
 
 #if VARUDOV_WAYLAND_NATIVE
 #include <qpa/qplatformwindow.h>
 
 #include "platform/desktop/WaylandClient.h"
+#include "platform/desktop/Workarounds.h"
 #endif
 
 namespace varudov {
@@ -36,7 +35,8 @@ class UpdateCatcher : public QObject {
 
 bool WaylandFrameSettle::Install(QObject* parent) {
 #if VARUDOV_WAYLAND_NATIVE
-  if (!WaylandClient::Loaded() || QLibraryInfo::version() >= QVersionNumber(6, 5)) return false;
+  // Gated on the running Qt's version (6.5 destroys the callback under a lock).
+  if (!WaylandClient::Loaded() || !WorkaroundNeeded(Workaround::WaylandFrameSettle)) return false;
   qApp->installEventFilter(new WaylandFrameSettle(parent));
   return true;
 #else

@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "platform/desktop/WaylandClient.h"
+#include "platform/desktop/Workarounds.h"
 #endif
 
 namespace varudov {
@@ -67,7 +68,7 @@ struct WaylandPointerFocus::Listeners {
 
 std::unique_ptr<WaylandPointerFocus> WaylandPointerFocus::Create() {
   const WaylandClient* client = WaylandClient::Loaded();
-  if (!client) return nullptr;
+  if (!client || !WorkaroundNeeded(Workaround::WaylandPointerFocus)) return nullptr;
   wl_proxy* display = Proxy(client->display);
   std::unique_ptr<WaylandPointerFocus> focus(new WaylandPointerFocus);
   focus->client_ = client;

@@ -1,4 +1,5 @@
-// Which of the program's surfaces the pointer is on, as the Wayland compositor tells it.
+// Work-around WaylandPointerFocus: which of the program's surfaces the pointer is on, as the
+// Wayland compositor tells it.
 //
 // Qt reports the move from a window's client area onto the title bar it draws itself as a
 // Leave, and nothing when the pointer then leaves the title bar: its events cannot tell the
@@ -22,8 +23,8 @@ struct WaylandClient;
 
 class WaylandPointerFocus {
  public:
-  // Null unless the application runs on Qt's wayland platform and the program was built with
-  // the Wayland client library.
+  // Null unless the application runs on Qt's wayland platform, the program was built with the
+  // Wayland client library and the work-around is not switched off.
   static std::unique_ptr<WaylandPointerFocus> Create();
   ~WaylandPointerFocus();
 

@@ -6,10 +6,14 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
 #include <QVariant>
 #include <QWindow>
 #include <optional>
+
+#include "platform/desktop/WindowSystem.h"
+#include "platform/desktop/Workarounds.h"
 
 namespace varudov {
 namespace {
@@ -32,7 +36,8 @@ QWidget* VisibleMainWindow() {
   return nullptr;
 }
 
-// Watches the window's handle, which exists once the window is shown, for a maximized state.
+// Work-around KeepUnmaximized: watches the window's handle, which exists once the window is
+// shown, for a maximized state.
 //
 // On Wayland, Qt's title bar asks the compositor directly, Qt sends a counter-request only once
 // the compositor has answered with a maximized configuration, which Qt confirms at once, and the
@@ -101,11 +106,30 @@ class UnmaximizeOnRequest : public QObject {
   bool unmaximizeAfterFrame_ = false;
 };
 
-}  // namespace
+// Qt's Wayland title bar, as far as Qt does not tell it: its three buttons of 18 px with 5 px
+// between them and 8 px right of them, the title kept 5 px clear of them and drawn at 14 px
+// (constants of the decoration plugin, which no interface reports).
+constexpr int kButtonsAndGap = 3 * 18 + 2 * 5 + 8 + 5;
+constexpr int kTitlePixelSize = 14;
 
-bool OnWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+// The borders that Qt's decoration draws around a window, as Qt reports them (through the
+// platform window's frameMargins()) for a window it has decorated: read from the first visible
+// one and kept, as every window gets the same decoration; none while no window is shown, or
+// where the compositor draws the decorations.
+QMargins DecorationMargins() {
+  static QMargins measured;
+  if (!measured.isNull()) return measured;
+  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
+    if (!window->isVisible() || window->handle() == nullptr) continue;
+    const QMargins margins = window->frameMargins();
+    if (margins.isNull()) continue;
+    measured = margins;
+    break;
+  }
+  return measured;
 }
+
+}  // namespace
 
 QWidget* OwnerOfNewWindow(const QWidget& window) {
   QWidget* owner = QApplication::activeWindow();
@@ -129,7 +153,9 @@ OwnedShowing::OwnedShowing(QWidget& window) : previouslyActive_(QApplication::ac
 }
 
 OwnedShowing::~OwnedShowing() {
-  // Without a window manager nobody gives the activation back, and keys would go nowhere.
+  // Work-around KeyboardBack: without a window manager (X11, offscreen) nobody gives the
+  // activation back when a box closes, and keys would go nowhere.
+  if (!WorkaroundNeeded(Workaround::KeyboardBack)) return;
   if (previouslyActive_ && previouslyActive_->isVisible()) {
     previouslyActive_->activateWindow();
     previouslyActive_->raise();
@@ -137,23 +163,24 @@ OwnedShowing::~OwnedShowing() {
 }
 
 int WidthForWholeTitle(const QString& title) {
-  if (!OnWayland() || title.isEmpty()) return 0;
-  // Qt's Wayland title bar (6.4): 3 px borders, the icon 22 px with 5 px on either side, three
-  // buttons of 18 px with 5 px between them and 8 px right of them, and the title 5 px clear
-  // of them. The title is centred by its width in the application font but drawn at 14 px.
-  constexpr int kBorders = 2 * 3;
-  constexpr int kButtonsAndGap = 3 * 18 + 2 * 5 + 8 + 5;
+  // Work-around WidthForWholeTitle: Qt's Wayland title bar (the bradient decoration) centres
+  // the title over the whole surface and cuts it at the buttons.
+  if (!OnWayland() || title.isEmpty() || !WorkaroundNeeded(Workaround::WidthForWholeTitle))
+    return 0;
+  const QMargins borders = DecorationMargins();
+  if (borders.isNull()) return 0;  // no title bar of Qt's, or none shown yet
   const QFont laidOut = QGuiApplication::font();
   QFont drawn = laidOut;
-  drawn.setPixelSize(14);
+  drawn.setPixelSize(kTitlePixelSize);
   const int centredWidth = QFontMetrics(laidOut).horizontalAdvance(title);
   const int drawnWidth = QFontMetrics(drawn).horizontalAdvance(title);
   // Centred over the whole surface, its right end must stay left of the buttons.
   const int surface = 2 * (kButtonsAndGap + drawnWidth) - centredWidth;
-  return surface - kBorders + 2;  // 2 px for rounding in the title bar's centring
+  return surface - borders.left() - borders.right() + 2;  // 2 px for rounding in the centring
 }
 
 void KeepUnmaximized(QWidget& window) {
+  if (!WorkaroundNeeded(Workaround::KeepUnmaximized)) return;
   static const char* const kWatched = "varudovKeptUnmaximized";
   if (window.property(kWatched).toBool()) return;
   window.setProperty(kWatched, true);

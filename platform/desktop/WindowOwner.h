@@ -15,7 +15,7 @@ QWidget* OwnerOfNewWindow(const QWidget& window);
 
 // One showing of a box or secondary window: from its construction the window is a transient
 // child of its owner; when it ends, after the window was hidden, the window that was active
-// at the start is active again.
+// at the start is active again (work-around KeyboardBack).
 class OwnedShowing {
  public:
   explicit OwnedShowing(QWidget& window);
@@ -27,17 +27,14 @@ class OwnedShowing {
   QPointer<QWidget> previouslyActive_;
 };
 
-// A maximize request for a window without a maximize button is turned back at once. Qt's
-// Wayland title bar offers the button on every window, and a compositor that maximizes a
-// window of fixed size ends the program with a protocol error.
+// Work-around KeepUnmaximized: a maximize request for a window without a maximize button is
+// turned back at once. Qt's Wayland title bar offers the button on every window, and a
+// compositor that maximizes a window of fixed size ends the program with a protocol error.
 void KeepUnmaximized(QWidget& window);
 
-// The width that a window of this title needs on Wayland for Qt's title bar to show the title
-// whole between the icon and the buttons; 0 on other platforms, where the window manager draws
-// the title bar.
+// Work-around WidthForWholeTitle: the width that a window of this title needs on Wayland for
+// Qt's title bar to show the title whole between the icon and the buttons; 0 where Qt draws no
+// title bar (other platforms, where the window manager draws it, or a compositor's decoration).
 int WidthForWholeTitle(const QString& title);
-
-// Whether the program runs on Wayland itself (not through XWayland).
-bool OnWayland();
 
 }  // namespace varudov

@@ -122,20 +122,24 @@ TEST_F(PointerPresenceTest, AHeldButtonHoldsBackTheCrossingsSoThePositionDecides
 }
 
 // The compositor's own word on the pointer needs a compositor: the Wayland tests check it.
+// Every platform name of Qt's Wayland plugin counts as Wayland.
 TEST_F(PointerPresenceTest, OnWaylandWithoutTheCompositorsWordTheCrossingsDecide) {
-  const auto presence = Make(QStringLiteral("wayland"));
-  pointer_ = kFrame.center();  // meaningless there: never read
-  EXPECT_FALSE(presence->Inside()) << "no crossing yet: not known to be inside";
-  Enter();
-  EXPECT_TRUE(presence->Inside());
-  Leave();
-  EXPECT_FALSE(presence->Inside());
-  QDialog box;
-  box.setModal(true);
-  box.show();
-  Enter();
-  EXPECT_TRUE(presence->Inside());
-  EXPECT_EQ(reads_, 0);
+  for (const char* platform : {"wayland", "wayland-egl"}) {
+    SCOPED_TRACE(platform);
+    const auto presence = Make(QString::fromLatin1(platform));
+    pointer_ = kFrame.center();  // meaningless there: never read
+    EXPECT_FALSE(presence->Inside()) << "no crossing yet: not known to be inside";
+    Enter();
+    EXPECT_TRUE(presence->Inside());
+    Leave();
+    EXPECT_FALSE(presence->Inside());
+    QDialog box;
+    box.setModal(true);
+    box.show();
+    Enter();
+    EXPECT_TRUE(presence->Inside());
+    EXPECT_EQ(reads_, 0);
+  }
 }
 
 TEST(PointerPresenceDefaults, ReadsTheCursorAndTheApplicationsPlatform) {
