@@ -1,7 +1,9 @@
 """The coordinates readout on weston, where the program cannot ask where the pointer is on the
 screen: it stays while the pointer rests on the board or on the window's own title bar (which
 Qt draws itself, and reports the move onto as a leave of the window), and it is blanked within
-a second once the pointer has left the window, from the board or from the title bar."""
+a second once the pointer has left the window, from the board or from the title bar. Every move
+waits until weston has told the program where the pointer now is, so the readout is looked at
+with the pointer where the test says."""
 
 import sys
 import time
@@ -13,11 +15,6 @@ from e2e import check, log
 REST = 2.0  # seconds the pointer rests
 BLANKED_WITHIN = 1.0
 TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Koordinaten: "
-
-
-def move(game, x, y):
-    game.x.xdotool("mousemove", str(x), str(y))
-    return time.monotonic()
 
 
 def wait_ink(game, condition, what, timeout=e2e.DEADLINE):
@@ -49,13 +46,13 @@ def play(game, pictures):
     game.hide()
     ox, oy = game.origin
 
-    move(game, ox + 6, oy + 150)  # the green margin blanks the readout
+    game.point(ox + 6, oy + 150)  # the green margin blanks the readout
     blank, _ = wait_ink(game, lambda end: end > 0, "the blank readout on the margin")
     time.sleep(0.6)
     blank = game.koordinaten_ink_end()
 
     cx, cy = game.cell_centre(3, 4)
-    move(game, cx, cy)
+    game.point(cx, cy)
     shown, _ = wait_ink(game, lambda end: end >= blank + TEXT_STEP,
                         "the coordinates of the cell under the pointer")
     log(f"panel 1 ends at {blank} px blank and at {shown} px with the coordinates")
@@ -65,18 +62,20 @@ def play(game, pictures):
 
     # Back over the cell (entering gives no move, the second step does), then up onto the
     # window's own title bar, left of the title, and from there out onto the desktop.
-    move(game, cx, cy)
-    move(game, cx + 2, cy)
+    game.point(cx, cy)
+    game.point(cx + 2, cy)
     wait_ink(game, lambda end: end >= blank + TEXT_STEP, "the coordinates again")
-    menu_height = game.main_toplevel.max_size[1] - e2e.CLIENT_HEIGHT
-    move(game, ox + 40, oy - menu_height - 15)
+    left, top = game.main_surface_origin()
+    game.point(left + 43, top + wayland.DECORATION[1] // 2)
     stays(game, shown, "on the title bar")
     leave_and_wait_blank(game, blank, "from the title bar")
 
 
 def leave_and_wait_blank(game, blank, where):
-    """Out of the window, onto the desktop: blanked within a second."""
-    left = move(game, 40, game.x.size[1] - 40)
+    """Out of the window, onto the desktop: blanked within a second of the program hearing that
+    the pointer left."""
+    game.park_pointer()
+    left = time.monotonic()
     _, seen = wait_ink(game, lambda end: end <= blank + 2, "the readout to be blanked",
                        timeout=BLANKED_WITHIN + e2e.DEADLINE)
     check(seen - left <= BLANKED_WITHIN,
