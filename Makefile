@@ -17,7 +17,8 @@ deps-game:
 # compile_commands.json is linked into the top folder for clangd and clang-tidy. The tests are
 # configured when GoogleTest is installed.
 CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DVARUDOV_WERROR=$(if $(CI),ON,OFF) && ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
+  -DVARUDOV_WERROR=$(if $(CI),ON,OFF) && \
+  ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
 
 configure: deps
 	@$(CONFIGURE)

@@ -3,7 +3,9 @@ screen: it stays while the pointer rests on the board or on the window's own tit
 Qt draws itself, and reports the move onto as a leave of the window), and it is blanked within
 a second once the pointer has left the window, from the board or from the title bar. Every move
 waits until weston has told the program where the pointer now is, so the readout is looked at
-with the pointer where the test says."""
+with the pointer where the test says. The second is timed on the program's protocol log, from
+the leave it heard to its repaint of the panel: on a loaded machine a screenshot alone takes
+longer than that."""
 
 import sys
 import time
@@ -18,12 +20,11 @@ TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Ko
 
 
 def wait_ink(game, condition, what, timeout=e2e.DEADLINE):
-    """Polls panel 1 until `condition(ink end)` holds; returns (ink end, when the screenshot
-    that showed it was started)."""
+    """Polls panel 1 until `condition(ink end)` holds; returns (ink end, the log time once the
+    screenshot that showed it was taken)."""
     def sample():
-        started = time.monotonic()
         end = game.koordinaten_ink_end()
-        return (end, started) if condition(end) else None
+        return (end, wayland.log_clock()) if condition(end) else None
 
     return e2e.wait_until(sample, what, timeout)
 
@@ -72,16 +73,23 @@ def play(game, pictures):
 
 
 def leave_and_wait_blank(game, blank, where):
-    """Out of the window, onto the desktop: blanked within a second of the program hearing that
-    the pointer left."""
+    """Out of the window, onto the desktop: the screen shows the readout blank, and the program's
+    last repaint of the panel before that screenshot came within a second of the leave."""
     game.park_pointer()
-    left = time.monotonic()
+    left = game.protocol.pointer_left_at
     _, seen = wait_ink(game, lambda end: end <= blank + 2, "the readout to be blanked",
                        timeout=BLANKED_WITHIN + e2e.DEADLINE)
-    check(seen - left <= BLANKED_WITHIN,
-          f"blanked {seen - left:.2f} s after the pointer left the window {where}, not within "
+    sx, sy = game.main_surface_origin()
+    x, y, width, height = game.koordinaten_rect()
+    painted = game.protocol.update().last_commit(game.main_toplevel.surface,
+                                                 (x - sx, y - sy, width, height), left, seen)
+    check(painted is not None, f"the blank readout on the screen, but no repaint of the panel in "
+                               f"the program's log after the pointer left the window {where}")
+    took = wayland.log_interval(left, painted)
+    check(took <= BLANKED_WITHIN,
+          f"blanked {took:.2f} s after the pointer left the window {where}, not within "
           f"{BLANKED_WITHIN:.0f} s")
-    log(f"blanked {seen - left:.2f} s after the pointer left the window {where}")
+    log(f"blanked {took:.2f} s after the pointer left the window {where}")
 
 
 def test(scratch):

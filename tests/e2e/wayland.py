@@ -23,7 +23,7 @@ import time
 import e2e
 from e2e import check, log
 
-PROTOCOL_LINE = re.compile(r"^\[\s*[\d.]+\]\s+(->\s+)?(\w+)@(\d+)\.(\w+)\((.*)\)\s*$")
+PROTOCOL_LINE = re.compile(r"^\[\s*([\d.]+)\]\s+(->\s+)?(\w+)@(\d+)\.(\w+)\((.*)\)\s*$")
 NEW_ID = re.compile(r"new id (\w+)@(\d+)")
 OBJECT = re.compile(r"(\w+)@(\d+)")
 NUMBER = re.compile(r"-?\d+(?:\.\d+)?")
@@ -47,6 +47,25 @@ focus-animation=none
 [keyboard]
 repeat-delay=3600000
 """
+
+
+# The log's clock: the wall clock's microseconds in 32 bits, printed in milliseconds.
+LOG_CLOCK_WRAP = 2**32 / 1000
+
+
+def log_clock():
+    """Now, on the clock of the program's protocol log."""
+    return (time.time_ns() // 1000 % 2**32) / 1000
+
+
+def log_interval(start, end):
+    """Seconds from one log time to a later one."""
+    return (end - start) % LOG_CLOCK_WRAP / 1000
+
+
+def overlap(a, b):
+    """Whether two rectangles (x, y, width, height) share a pixel."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
 def surface_named(args):
@@ -91,6 +110,9 @@ class Protocol:
         self.keyboard_surface = None
         self.pointer_surface = None  # the wl_surface id the pointer is on, None off the program
         self.pointer_at = None  # the surface-local (x, y) of the last enter or motion
+        self.pointer_left_at = None  # the log time of the last leave
+        self.pending_damage = {}  # wl_surface id -> rects damaged since its last commit
+        self.commits = []  # (log time, wl_surface id, damaged rects) of every commit
         self.errors = []
 
     def update(self):
@@ -110,8 +132,8 @@ class Protocol:
         match = PROTOCOL_LINE.match(line)
         if not match:
             return
-        request, interface, object_id, message, args = match.groups()
-        object_id = int(object_id)
+        stamp, request, interface, object_id, message, args = match.groups()
+        stamp, object_id = float(stamp), int(object_id)
         if interface == "wl_display" and message == "error":
             self.errors.append(line.strip())
         elif request and interface == "xdg_wm_base" and message == "get_xdg_surface":
@@ -141,9 +163,14 @@ class Protocol:
         elif not request and interface == "wl_keyboard" and message == "leave":
             self.keyboard_surface = None
         elif not request and interface == "wl_pointer":
-            self._handle_pointer(message, args)
+            self._handle_pointer(message, args, stamp)
+        elif request and interface == "wl_surface" and message in ("damage", "damage_buffer"):
+            rect = tuple(int(v) for v in args.split(","))
+            self.pending_damage.setdefault(object_id, []).append(rect)
+        elif request and interface == "wl_surface" and message == "commit":
+            self.commits.append((stamp, object_id, self.pending_damage.pop(object_id, [])))
 
-    def _handle_pointer(self, message, args):
+    def _handle_pointer(self, message, args, stamp):
         # The program holds two wl_pointers (Qt's and the title bar's); both hear every event.
         if message == "enter":
             self.pointer_surface = surface_named(args)
@@ -153,6 +180,17 @@ class Protocol:
         elif message == "leave":
             self.pointer_surface = None
             self.pointer_at = None
+            self.pointer_left_at = stamp
+
+    def last_commit(self, surface, rect, after, before):
+        """The log time of the surface's last commit between the two log times that repaints
+        part of rect (x, y, width, height, surface-local), or None."""
+        found = None
+        for stamp, committed, damage in self.commits:
+            if (committed == surface and log_interval(after, stamp) <= log_interval(after, before)
+                    and any(overlap(rect, d) for d in damage)):
+                found = stamp
+        return found
 
     def _handle_toplevel(self, toplevel, message, args):
         if message == "set_title":
@@ -468,13 +506,18 @@ class WaylandGame(e2e.Game):
         """The rightmost column of text in status panel 1 (dark on the red bar), relative to the
         panel's text start: " Koordinaten: " ends well left of " Koordinaten: (c,r)"."""
         shot = shot or self.x.screenshot()
+        left, top, width, height = self.koordinaten_rect()
+        rightmost = 0
+        for x in range(left, left + width):
+            if any(shot.pixel(x, y)[0] < 160 for y in range(top, top + height)):
+                rightmost = x - left
+        return rightmost
+
+    def koordinaten_rect(self):
+        """The text of status panel 1 on the screen: (x, y, width, height)."""
         ox, oy = self.origin
         top = oy + e2e.CLIENT_HEIGHT - e2e.STATUS_BAR_HEIGHT
-        rightmost = 0
-        for x in range(ox + 233, ox + e2e.CLIENT_WIDTH - 3):
-            if any(shot.pixel(x, y)[0] < 160 for y in range(top + 5, top + 22)):
-                rightmost = x - (ox + 233)
-        return rightmost
+        return ox + 233, top + 5, e2e.CLIENT_WIDTH - 3 - 233, 17
 
 
 def run_on_weston(args, scratch, body, pictures=e2e.PICTURES):
