@@ -1,30 +1,42 @@
 # The two commands: `make run` (the game) and `make test` (everything, then the tests). Both
-# install what is missing first.
+# install what is missing first: `make run` and `make package` the packages of the game
+# (`scripts/install-deps game`), the others those of the tests as well (`install-deps test`).
 BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run clean
+.PHONY: all deps deps-game configure configure-game build test run clean
 
 all: build
 
 deps:
-	@bash scripts/install-deps
+	@bash scripts/install-deps test
 
-# compile_commands.json is linked into the top folder for clangd and clang-tidy.
+deps-game:
+	@bash scripts/install-deps game
+
+# compile_commands.json is linked into the top folder for clangd and clang-tidy. The tests are
+# configured when GoogleTest is installed.
+CONFIGURE = cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DVARUDOV_WERROR=$(if $(CI),ON,OFF) && \
+  ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
+
 configure: deps
-	@cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVARUDOV_WERROR=$(if $(CI),ON,OFF)
-	@ln -sf $(BUILD_DIR)/compile_commands.json compile_commands.json
+	@$(CONFIGURE)
+
+configure-game: deps-game
+	@$(CONFIGURE)
 
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# --no-tests=error: a build configured without the tests fails instead of passing empty.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
 
 # Only the program and its pictures, so that a fresh clone starts the game soonest. The game
 # reads Truhe.bmp and Maulwurf.bmp from its working directory; the build puts copies next to
 # the program.
-run: configure
+run: configure-game
 	@cmake --build $(BUILD_DIR) -j $(JOBS) --target VarudovAdure
 	@cd $(BUILD_DIR)/app && ./VarudovAdure
 
@@ -32,9 +44,10 @@ clean:
 	@rm -rf $(BUILD_DIR)
 
 # The Debian package of the game, built by CPack: $(BUILD_DIR)/varudovadure_<version>_<arch>.deb.
+# CPack's target builds everything configured first.
 .PHONY: package
-package: build
-	@cmake --build $(BUILD_DIR) --target package
+package: configure-game
+	@cmake --build $(BUILD_DIR) -j $(JOBS) --target package
 
 # Robustness and cost: sanitizers, the long soak test and the benchmark, each in its own build
 # folder.

@@ -14,9 +14,9 @@ from e2e import check, log
 # Spread over the rows that a box in the middle of the window leaves uncovered.
 DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
 
-# Qt's Wayland title bar: 3 px borders and a 30 px bar; its buttons are 18 px wide, 8 px from
-# the right edge and 5 px apart: close, maximize, minimize.
-DECORATION = (3, 30, 3, 3)  # left, top, right, bottom
+# The buttons of Qt's Wayland title bar (wayland.DECORATION) are 18 px wide, 8 px from the right
+# edge and 5 px apart: close, maximize, minimize.
+DECORATION = wayland.DECORATION
 
 
 def check_client_size(game):
@@ -51,22 +51,21 @@ def check_client_size(game):
     return menu_height, shot
 
 
-def click_maximize(game, menu_height):
+def click_maximize(game):
     """Clicks the maximize button of Qt's title bar: the window keeps its size, the program
     keeps running, and the compositor reports no protocol error."""
     main = game.main_toplevel
     ox, oy = game.origin
-    surface_left = ox - DECORATION[0]
-    surface_top = oy - menu_height - DECORATION[1]
+    surface_left, surface_top = game.main_surface_origin()
     surface_width = main.geometry[2]
     button = (surface_left + surface_width - 8 - 18 - 5 - 9, surface_top + 15)
     before = main.maximize_requests
     log(f"maximize button at {button}")
-    game.x.click(*button)
+    game.click(*button)
     e2e.wait_until(lambda: game.windows() and main.maximize_requests > before,
                    "the maximize request")
     # The compositor would end the connection at the next commit: repaint, then look.
-    game.x.xdotool("mousemove", str(ox + 4), str(oy + 100))
+    game.point(ox + 4, oy + 100)
     time.sleep(1.0)
     check(not game.protocol_errors(), f"protocol errors: {game.protocol_errors()}")
     game.check_running()
@@ -159,7 +158,8 @@ def help_windows(game, artifacts, seen):
                           "the rules text on the screen")
     if artifacts:
         game.x.screenshot().save_png(os.path.join(artifacts, "weston-regeln.png"))
-    game.x.click(memo[0] - 34 + 8, memo[1] - 106 + 150)
+    client = (memo[0] - 34, memo[1] - 106)
+    game.click(client[0] + 8, client[1] + 150, regeln, game.box_surface_origin(client))
     error = game.wait_box(e2e.TITLE)
     check_owned(game, error, seen)
     if artifacts:
@@ -179,7 +179,9 @@ def help_windows(game, artifacts, seen):
     # at (144, 72) in the panel, 88 × 13.
     panel = e2e.wait_until(lambda: find_run(game.x.screenshot(), e2e.LIME, 300),
                            "the information panel on the screen")
-    game.x.click(panel[0] - 2 + 144 + 44, panel[1] - 2 + 72 + 6)
+    client = (panel[0] - 18, panel[1] - 18)
+    game.click(client[0] + 16 + 144 + 44, client[1] + 16 + 72 + 6, info,
+               game.box_surface_origin(client))
     autor = game.wait_box("Der Autor")
     check_owned(game, autor, seen)
     if artifacts:
@@ -193,10 +195,10 @@ def help_windows(game, artifacts, seen):
 
 
 def play(game, pictures, artifacts):
-    menu_height, shot = check_client_size(game)
+    _, shot = check_client_size(game)
     if artifacts:
         shot.save_png(os.path.join(artifacts, "weston-start.png"))
-    click_maximize(game, menu_height)
+    click_maximize(game)
 
     seen = []
     # Beenden asks; Escape answers No.

@@ -1,7 +1,11 @@
 """The coordinates readout on weston, where the program cannot ask where the pointer is on the
 screen: it stays while the pointer rests on the board or on the window's own title bar (which
 Qt draws itself, and reports the move onto as a leave of the window), and it is blanked within
-a second once the pointer has left the window, from the board or from the title bar."""
+a second once the pointer has left the window, from the board or from the title bar. Every move
+waits until weston has told the program where the pointer now is, so the readout is looked at
+with the pointer where the test says. The second is timed on the program's protocol log, from
+the leave it heard to its repaint of the panel: on a loaded machine a screenshot alone takes
+longer than that."""
 
 import sys
 import time
@@ -15,18 +19,12 @@ BLANKED_WITHIN = 1.0
 TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Koordinaten: "
 
 
-def move(game, x, y):
-    game.x.xdotool("mousemove", str(x), str(y))
-    return time.monotonic()
-
-
 def wait_ink(game, condition, what, timeout=e2e.DEADLINE):
-    """Polls panel 1 until `condition(ink end)` holds; returns (ink end, when the screenshot
-    that showed it was started)."""
+    """Polls panel 1 until `condition(ink end)` holds; returns (ink end, the log time once the
+    screenshot that showed it was taken)."""
     def sample():
-        started = time.monotonic()
         end = game.koordinaten_ink_end()
-        return (end, started) if condition(end) else None
+        return (end, wayland.log_clock()) if condition(end) else None
 
     return e2e.wait_until(sample, what, timeout)
 
@@ -49,13 +47,13 @@ def play(game, pictures):
     game.hide()
     ox, oy = game.origin
 
-    move(game, ox + 6, oy + 150)  # the green margin blanks the readout
+    game.point(ox + 6, oy + 150)  # the green margin blanks the readout
     blank, _ = wait_ink(game, lambda end: end > 0, "the blank readout on the margin")
     time.sleep(0.6)
     blank = game.koordinaten_ink_end()
 
     cx, cy = game.cell_centre(3, 4)
-    move(game, cx, cy)
+    game.point(cx, cy)
     shown, _ = wait_ink(game, lambda end: end >= blank + TEXT_STEP,
                         "the coordinates of the cell under the pointer")
     log(f"panel 1 ends at {blank} px blank and at {shown} px with the coordinates")
@@ -65,24 +63,33 @@ def play(game, pictures):
 
     # Back over the cell (entering gives no move, the second step does), then up onto the
     # window's own title bar, left of the title, and from there out onto the desktop.
-    move(game, cx, cy)
-    move(game, cx + 2, cy)
+    game.point(cx, cy)
+    game.point(cx + 2, cy)
     wait_ink(game, lambda end: end >= blank + TEXT_STEP, "the coordinates again")
-    menu_height = game.main_toplevel.max_size[1] - e2e.CLIENT_HEIGHT
-    move(game, ox + 40, oy - menu_height - 15)
+    left, top = game.main_surface_origin()
+    game.point(left + 43, top + wayland.DECORATION[1] // 2)
     stays(game, shown, "on the title bar")
     leave_and_wait_blank(game, blank, "from the title bar")
 
 
 def leave_and_wait_blank(game, blank, where):
-    """Out of the window, onto the desktop: blanked within a second."""
-    left = move(game, 40, game.x.size[1] - 40)
+    """Out of the window, onto the desktop: the screen shows the readout blank, and the program's
+    last repaint of the panel before that screenshot came within a second of the leave."""
+    game.park_pointer()
+    left = game.protocol.pointer_left_at
     _, seen = wait_ink(game, lambda end: end <= blank + 2, "the readout to be blanked",
                        timeout=BLANKED_WITHIN + e2e.DEADLINE)
-    check(seen - left <= BLANKED_WITHIN,
-          f"blanked {seen - left:.2f} s after the pointer left the window {where}, not within "
+    sx, sy = game.main_surface_origin()
+    x, y, width, height = game.koordinaten_rect()
+    painted = game.protocol.update().last_commit(game.main_toplevel.surface,
+                                                 (x - sx, y - sy, width, height), left, seen)
+    check(painted is not None, f"the blank readout on the screen, but no repaint of the panel in "
+                               f"the program's log after the pointer left the window {where}")
+    took = wayland.log_interval(left, painted)
+    check(took <= BLANKED_WITHIN,
+          f"blanked {took:.2f} s after the pointer left the window {where}, not within "
           f"{BLANKED_WITHIN:.0f} s")
-    log(f"blanked {seen - left:.2f} s after the pointer left the window {where}")
+    log(f"blanked {took:.2f} s after the pointer left the window {where}")
 
 
 def test(scratch):

@@ -6,8 +6,13 @@ Wayland input for the program, and a screenshot of the Xvfb display is weston's 
 (weston's headless backend gives its clients no pointer and no keyboard.) The program runs
 with QT_QPA_PLATFORM=wayland and WAYLAND_DEBUG=client: what it asks of the compositor (its
 toplevels, their titles and parents, its popups) and what the compositor tells it (keyboard
-focus, protocol errors) are read from that log. weston places windows where it likes, so the
-board is found on screen by its pixels.
+focus, where the pointer is, protocol errors) are read from that log. weston places windows
+where it likes, so the board is found on screen by its pixels.
+
+weston learns the pointer's place from the X server's motion events, and a button pressed at
+once can reach it before the motion does: the press then lands at the pointer's old place. So
+every click first moves the pointer and waits until weston has told the program that the
+pointer is on the aimed-at surface at the aimed-at surface-local position.
 """
 
 import os
@@ -18,9 +23,56 @@ import time
 import e2e
 from e2e import check, log
 
-PROTOCOL_LINE = re.compile(r"^\[\s*[\d.]+\]\s+(->\s+)?(\w+)@(\d+)\.(\w+)\((.*)\)\s*$")
+PROTOCOL_LINE = re.compile(r"^\[\s*([\d.]+)\]\s+(->\s+)?(\w+)@(\d+)\.(\w+)\((.*)\)\s*$")
 NEW_ID = re.compile(r"new id (\w+)@(\d+)")
 OBJECT = re.compile(r"(\w+)@(\d+)")
+NUMBER = re.compile(r"-?\d+(?:\.\d+)?")
+
+# Qt's own title bar on Wayland, drawn into the window's surface: 3 px borders and a 30 px bar.
+DECORATION = (3, 30, 3, 3)  # left, top, right, bottom
+
+# weston.ini for the tests: no panel, whose launchers a stray click would start (a terminal over
+# the game); the desktop in one colour, which tells free places on the screen from windows; no
+# fading, so that a screenshot shows what is there; and no key repeat (a test holds an access key
+# down until its menu is asked for).
+BACKGROUND = (0x00, 0x22, 0x44)
+WESTON_INI = f"""[shell]
+panel-position=none
+background-color=0xff{BACKGROUND[0]:02x}{BACKGROUND[1]:02x}{BACKGROUND[2]:02x}
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+
+[keyboard]
+repeat-delay=3600000
+"""
+
+
+# The log's clock: the wall clock's microseconds in 32 bits, printed in milliseconds.
+LOG_CLOCK_WRAP = 2**32 / 1000
+
+
+def log_clock():
+    """Now, on the clock of the program's protocol log."""
+    return (time.time_ns() // 1000 % 2**32) / 1000
+
+
+def log_interval(start, end):
+    """Seconds from one log time to a later one."""
+    return (end - start) % LOG_CLOCK_WRAP / 1000
+
+
+def overlap(a, b):
+    """Whether two rectangles (x, y, width, height) share a pixel."""
+    return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
+
+
+def surface_named(args):
+    """The wl_surface id in an event's arguments; None for "nil", a surface the program has
+    destroyed meanwhile."""
+    named = OBJECT.search(args)
+    return int(named.group(2)) if named else None
 
 
 class Toplevel:
@@ -56,6 +108,11 @@ class Protocol:
         self.popups_refused = 0  # popup_done before the popup was shown
         self.popups_granted = set()  # popups weston configured: it took their grab
         self.keyboard_surface = None
+        self.pointer_surface = None  # the wl_surface id the pointer is on, None off the program
+        self.pointer_at = None  # the surface-local (x, y) of the last enter or motion
+        self.pointer_left_at = None  # the log time of the last leave
+        self.pending_damage = {}  # wl_surface id -> rects damaged since its last commit
+        self.commits = []  # (log time, wl_surface id, damaged rects) of every commit
         self.errors = []
 
     def update(self):
@@ -75,8 +132,8 @@ class Protocol:
         match = PROTOCOL_LINE.match(line)
         if not match:
             return
-        request, interface, object_id, message, args = match.groups()
-        object_id = int(object_id)
+        stamp, request, interface, object_id, message, args = match.groups()
+        stamp, object_id = float(stamp), int(object_id)
         if interface == "wl_display" and message == "error":
             self.errors.append(line.strip())
         elif request and interface == "xdg_wm_base" and message == "get_xdg_surface":
@@ -102,9 +159,38 @@ class Protocol:
         elif request and interface == "xdg_toplevel" and object_id in self.alive:
             self._handle_toplevel(self.alive[object_id], message, args)
         elif not request and interface == "wl_keyboard" and message == "enter":
-            self.keyboard_surface = int(OBJECT.findall(args)[0][1])
+            self.keyboard_surface = surface_named(args)
         elif not request and interface == "wl_keyboard" and message == "leave":
             self.keyboard_surface = None
+        elif not request and interface == "wl_pointer":
+            self._handle_pointer(message, args, stamp)
+        elif request and interface == "wl_surface" and message in ("damage", "damage_buffer"):
+            rect = tuple(int(v) for v in args.split(","))
+            self.pending_damage.setdefault(object_id, []).append(rect)
+        elif request and interface == "wl_surface" and message == "commit":
+            self.commits.append((stamp, object_id, self.pending_damage.pop(object_id, [])))
+
+    def _handle_pointer(self, message, args, stamp):
+        # The program holds two wl_pointers (Qt's and the title bar's); both hear every event.
+        if message == "enter":
+            self.pointer_surface = surface_named(args)
+            self.pointer_at = tuple(float(v) for v in NUMBER.findall(OBJECT.sub("", args))[-2:])
+        elif message == "motion":
+            self.pointer_at = tuple(float(v) for v in NUMBER.findall(args)[-2:])
+        elif message == "leave":
+            self.pointer_surface = None
+            self.pointer_at = None
+            self.pointer_left_at = stamp
+
+    def last_commit(self, surface, rect, after, before):
+        """The log time of the surface's last commit between the two log times that repaints
+        part of rect (x, y, width, height, surface-local), or None."""
+        found = None
+        for stamp, committed, damage in self.commits:
+            if (committed == surface and log_interval(after, stamp) <= log_interval(after, before)
+                    and any(overlap(rect, d) for d in damage)):
+                found = stamp
+        return found
 
     def _handle_toplevel(self, toplevel, message, args):
         if message == "set_title":
@@ -147,10 +233,9 @@ class Weston:
         self.x.start()
         runtime = self.x.env["XDG_RUNTIME_DIR"]
         log_path = os.path.join(self.x.scratch, "weston.log")
-        # No key repeat: a test holds an access key down until its menu is asked for.
         config = os.path.join(self.x.scratch, "weston.ini")
         with open(config, "w", encoding="utf-8") as ini:
-            ini.write("[keyboard]\nrepeat-delay=3600000\n")
+            ini.write(WESTON_INI)
         width, height = self.x.size
         self.process = e2e.start_process(
             ["weston", "--backend=x11-backend.so", f"--socket={self.SOCKET}", "--idle-time=0",
@@ -161,8 +246,9 @@ class Weston:
         socket = os.path.join(runtime, self.SOCKET)
         e2e.wait_until(lambda: self._check_running() and os.path.exists(socket),
                        "weston's socket")
-        # The desktop shell paints its panel along the top edge once it is up.
-        e2e.wait_until(lambda: self.x.screenshot().pixel(width // 2, 4) != (0, 0, 0),
+        # The desktop shell paints the background once it is up (the pointer starts in the
+        # middle of the screen).
+        e2e.wait_until(lambda: self.x.screenshot().pixel(width // 2, 4) == BACKGROUND,
                        "weston's desktop shell")
         self.env = {k: v for k, v in self.x.env.items() if k != "DISPLAY"}
         self.env["WAYLAND_DISPLAY"] = self.SOCKET
@@ -220,6 +306,10 @@ class WaylandGame(e2e.Game):
         self.main = self.main_toplevel.object_id
         self.wait_keyboard(self.main_toplevel)
         self.find_client_area()
+        # The window's fixed height holds the menu bar (a maximize request lifts the limits).
+        fixed = self.main_toplevel.max_size
+        check(fixed and fixed[1] > e2e.CLIENT_HEIGHT, f"the main window's fixed size is {fixed}")
+        self.menu_height = fixed[1] - e2e.CLIENT_HEIGHT
         return self.main_toplevel
 
     def find_client_area(self):
@@ -293,14 +383,93 @@ class WaylandGame(e2e.Game):
                 e2e.log(f"{box} still open after {key} (attempt {attempt})")
         raise e2e.TestFailure(f"{box} did not close after {attempts} presses of {key}")
 
+    # -- the pointer
+
+    def main_surface_origin(self):
+        """The screen position of the main window's surface: Qt's title bar and the menu bar lie
+        above the client area."""
+        ox, oy = self.origin
+        return ox - DECORATION[0], oy - self.menu_height - DECORATION[1]
+
+    @staticmethod
+    def box_surface_origin(client_origin):
+        """The screen position of a box's surface, from its client area's (no menu bar)."""
+        return client_origin[0] - DECORATION[0], client_origin[1] - DECORATION[1]
+
+    def point(self, x, y, toplevel=None, surface_origin=None, attempts=3):
+        """Moves the pointer to (x, y) on the screen and returns once the program has been told
+        that it is there: on the surface of `toplevel` (the main window by default) at the
+        surface-local position that `surface_origin` (the main window's by default) gives.
+        A move that weston has not passed on within a few seconds is made again from a pixel
+        aside, as a player's hand would wiggle."""
+        toplevel = toplevel or self.main_toplevel
+        left, top = surface_origin or self.main_surface_origin()
+        expected = (x - left, y - top)
+
+        def arrived():
+            self.windows()
+            at = self.protocol.pointer_at
+            return (self.protocol.pointer_surface == toplevel.surface and at is not None and
+                    abs(at[0] - expected[0]) <= 1 and abs(at[1] - expected[1]) <= 1)
+
+        self._move_until(x, y, arrived, f"the pointer at {expected} on {toplevel}", attempts)
+
+    def park_pointer(self, attempts=3):
+        """Moves the pointer onto the bare desktop, away from the main window and out of the
+        way of its menus, and returns once the program has no pointer on any of its surfaces."""
+        shot = self.x.screenshot()
+        width, height = self.x.size
+        ox, oy = self.origin
+        # The main window with room for its menus below and right of the menu bar.
+        reach = (ox - 20, oy - 80, ox + e2e.CLIENT_WIDTH + 250, oy + e2e.CLIENT_HEIGHT + 250)
+
+        def free(px, py):
+            inside_reach = reach[0] <= px <= reach[2] and reach[1] <= py <= reach[3]
+            # The pointer's own picture hangs below and right of its hot spot: look above it.
+            return not inside_reach and all(
+                shot.pixel(px + dx, py - dy) == BACKGROUND for dx in (-6, 0, 6) for dy in (3, 9))
+
+        candidates = [(x, y) for y in (12, height // 2, height - 40)
+                      for x in (12, width // 2, width - 40)]
+        spot = next((c for c in candidates if free(*c)), None)
+        check(spot is not None, f"no free place on the desktop to park the pointer ({reach})")
+
+        def off_the_program():
+            self.windows()
+            return self.protocol.pointer_surface is None
+
+        self._move_until(*spot, off_the_program, f"the pointer off the program at {spot}",
+                         attempts)
+        return spot
+
+    def _move_until(self, x, y, arrived, what, attempts):
+        for attempt in range(1, attempts + 1):
+            if attempt > 1:
+                log(f"{what}: no word from weston, moving again (attempt {attempt})")
+                self.x.xdotool("mousemove", str(x + 1), str(y))
+            self.x.xdotool("mousemove", str(x), str(y))
+            try:
+                e2e.wait_until(arrived, what, timeout=e2e.DEADLINE / attempts)
+                return
+            except e2e.TestFailure:
+                pass
+        raise e2e.TestFailure(
+            f"timed out waiting for {what}; the program last saw the pointer on surface "
+            f"{self.protocol.pointer_surface} at {self.protocol.pointer_at}")
+
+    def click(self, x, y, toplevel=None, surface_origin=None, button=1):
+        """Clicks at (x, y) on the screen once the pointer is there (see point)."""
+        self.point(x, y, toplevel, surface_origin)
+        self.x.xdotool("click", str(button))
+
     def open_menu(self, menu_key):
         """Opens a menu by Alt and its access key. weston grants a popup only if its grab names
         the latest input event, and every key event, a release too, is a new one: a program
         slower than the release (a sanitizer build, a loaded machine) would be refused. So the
-        keys stay down until weston has answered the popup's grab. The pointer is parked on
-        weston's panel first, so that no pointer entering a window makes a newer event; a
+        keys stay down until weston has answered the popup's grab. The pointer is parked on the
+        desktop first, so that no pointer entering a window makes a newer event; a
         refused menu is asked for again, as a player would."""
-        self.x.xdotool("mousemove", str(self.x.size[0] // 2), "8")
+        self.park_pointer()
         for attempt in range(3):
             self.wait_keyboard(self.main_toplevel)
             refused = self.protocol.popups_refused
@@ -327,9 +496,9 @@ class WaylandGame(e2e.Game):
     def press_cell(self, col, row, button=1):
         """Clicks the cell, then moves the pointer onto the margin: weston draws the pointer into
         its output, where it would cover the cell's picture."""
-        super().press_cell(col, row, button)
+        self.click(*self.cell_centre(col, row), button=button)
         ox, oy = self.origin
-        self.x.xdotool("mousemove", str(ox + 4), str(oy + 4))
+        self.point(ox + 4, oy + 4)
 
     # -- the status bar
 
@@ -337,13 +506,18 @@ class WaylandGame(e2e.Game):
         """The rightmost column of text in status panel 1 (dark on the red bar), relative to the
         panel's text start: " Koordinaten: " ends well left of " Koordinaten: (c,r)"."""
         shot = shot or self.x.screenshot()
+        left, top, width, height = self.koordinaten_rect()
+        rightmost = 0
+        for x in range(left, left + width):
+            if any(shot.pixel(x, y)[0] < 160 for y in range(top, top + height)):
+                rightmost = x - left
+        return rightmost
+
+    def koordinaten_rect(self):
+        """The text of status panel 1 on the screen: (x, y, width, height)."""
         ox, oy = self.origin
         top = oy + e2e.CLIENT_HEIGHT - e2e.STATUS_BAR_HEIGHT
-        rightmost = 0
-        for x in range(ox + 233, ox + e2e.CLIENT_WIDTH - 3):
-            if any(shot.pixel(x, y)[0] < 160 for y in range(top + 5, top + 22)):
-                rightmost = x - (ox + 233)
-        return rightmost
+        return ox + 233, top + 5, e2e.CLIENT_WIDTH - 3 - 233, 17
 
 
 def run_on_weston(args, scratch, body, pictures=e2e.PICTURES):
