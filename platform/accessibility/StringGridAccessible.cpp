@@ -3,51 +3,54 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <utility>
 #include <vector>
-
-#include "platform/toolkit/StringGrid.h"
 
 namespace varudov {
 
 namespace {
 
-QString CellName(const TStringGrid& grid, int col, int row) {
+// The grid behind a widget; none once the widget's grid part is gone (while it is destroyed).
+const TAccessibleCellGrid* GridOf(const QObject* object) {
+  return qobject_cast<const TAccessibleCellGrid*>(object);
+}
+
+QString CellName(const TAccessibleCellGrid& grid, int col, int row) {
   const QString position = CellPositionName(col, row);
-  const QString content = grid.CellContent ? grid.CellContent(col, row) : QString();
+  const QString content = grid.CellContentName(col, row);
   return content.isEmpty() ? position : position + QStringLiteral(": ") + content;
 }
 
 // One cell. Cells are no objects of their own, so the table creates their interfaces,
 // registers them with QAccessible and deletes them when it goes.
-class TGridCellAccessible : public TAccessibleLeaf<TStringGrid>,
-                            public QAccessibleTableCellInterface {
+class TGridCellAccessible : public TAccessibleLeaf<QWidget>, public QAccessibleTableCellInterface {
  public:
-  TGridCellAccessible(TStringGrid* grid, int col, int row)
+  TGridCellAccessible(QWidget* grid, int col, int row)
       : TAccessibleLeaf(grid), col_(col), row_(row) {}
 
-  bool isValid() const override { return !owner_.isNull(); }
+  bool isValid() const override { return GridOf(owner_) != nullptr; }
 
   QString text(QAccessible::Text t) const override {
-    if (t != QAccessible::Name || !owner_) return {};
-    return CellName(*owner_, col_, row_);
+    if (t != QAccessible::Name || !isValid()) return {};
+    return CellName(*GridOf(owner_), col_, row_);
   }
 
   QRect rect() const override {
-    if (!owner_) return {};
-    const QRect cell = owner_->CellRect(col_, row_);
-    return QRect(owner_->mapToGlobal(TStringGrid::ToWidget(cell.topLeft())), cell.size());
+    if (!isValid()) return {};
+    const QRect cell = GridOf(owner_)->CellWidgetRect(col_, row_);
+    return QRect(owner_->mapToGlobal(cell.topLeft()), cell.size());
   }
 
   QAccessible::Role role() const override { return QAccessible::Cell; }
 
   QAccessible::State state() const override {
     QAccessible::State state;
-    if (!owner_) {
+    if (!isValid()) {
       state.invalid = true;
       return state;
     }
     state.focusable = true;
-    state.focused = owner_->hasFocus() && owner_->CurrentCell() == QPoint(col_, row_);
+    state.focused = owner_->hasFocus() && GridOf(owner_)->CurrentCell() == QPoint(col_, row_);
     state.disabled = !owner_->isEnabled();
     state.invisible = !owner_->isVisible();
     return state;
@@ -69,8 +72,8 @@ class TGridCellAccessible : public TAccessibleLeaf<TStringGrid>,
   int rowExtent() const override { return 1; }
   QAccessibleInterface* table() const override { return parent(); }
 
-  const TStringGrid* Grid() const { return owner_.data(); }
-  int Index() const { return row_ * owner_->ColCount() + col_; }
+  const QWidget* Grid() const { return owner_.data(); }
+  int Index() const { return row_ * GridOf(owner_)->ColCount() + col_; }  // while valid
 
  private:
   int col_;
@@ -78,23 +81,36 @@ class TGridCellAccessible : public TAccessibleLeaf<TStringGrid>,
 };
 
 // The grid: a table whose children are its cells, row by row.
-class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+class TStringGridAccessible : public QAccessibleWidget,
+                              public QAccessibleTableInterface,
+                              public QAccessible::ActivationObserver {
  public:
-  explicit TStringGridAccessible(TStringGrid* grid)
-      : QAccessibleWidget(grid, QAccessible::Table),
-        cellIds_(static_cast<std::size_t>(grid->ColCount() * grid->RowCount()), 0) {
-    heard_ = Contents();
+  TStringGridAccessible(QWidget* widget, const TAccessibleCellGrid& grid)
+      : QAccessibleWidget(widget, QAccessible::Table),
+        cellIds_(static_cast<std::size_t>(grid.ColCount() * grid.RowCount()), 0) {
+    // Qt makes the table at start-up already (naming the widget asks for it). While no
+    // assistive tool listens, nobody hears the names: they are read when one starts to.
+    if (QAccessible::isActive())
+      heard_ = Contents();
+    else
+      QAccessible::installActivationObserver(this);
+  }
+
+  void accessibilityActiveChanged(bool active) override {
+    if (active) heard_ = Contents();
   }
 
   ~TStringGridAccessible() override {
+    QAccessible::removeActivationObserver(this);
     for (QAccessible::Id id : cellIds_) {
       if (id != 0) QAccessible::deleteAccessibleInterface(id);
     }
   }
 
-  TStringGrid* Grid() const { return static_cast<TStringGrid*>(widget()); }
+  QWidget* Widget() const { return widget(); }
+  const TAccessibleCellGrid* Grid() const { return GridOf(widget()); }
 
-  int childCount() const override { return Grid()->ColCount() * Grid()->RowCount(); }
+  int childCount() const override { return columnCount() * rowCount(); }
 
   QAccessibleInterface* child(int index) const override {
     if (index < 0 || index >= childCount()) return nullptr;
@@ -102,29 +118,28 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
     if (id != 0) {
       if (QAccessibleInterface* cell = QAccessible::accessibleInterface(id)) return cell;
     }
-    const int cols = Grid()->ColCount();
-    auto* cell = new TGridCellAccessible(Grid(), index % cols, index / cols);
+    const int cols = columnCount();
+    auto* cell = new TGridCellAccessible(Widget(), index % cols, index / cols);
     id = QAccessible::registerAccessibleInterface(cell);
     return cell;
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {
     const auto* cell = dynamic_cast<const TGridCellAccessible*>(child);
-    if (cell == nullptr || !cell->isValid() || cell->Grid() != Grid()) return -1;
+    if (cell == nullptr || !cell->isValid() || cell->Grid() != Widget()) return -1;
     return cell->Index();
   }
 
   QAccessibleInterface* childAt(int x, int y) const override {
-    const QPoint board = Grid()->mapFromGlobal(QPoint(x, y)) - TStringGrid::ToWidget(QPoint());
-    int col = -1;
-    int row = -1;
-    Grid()->MouseToCell(board.x(), board.y(), col, row);
-    return col < 0 ? nullptr : cellAt(row, col);
+    const TAccessibleCellGrid* grid = Grid();
+    const auto cell =
+        grid ? grid->CellAtWidgetPos(Widget()->mapFromGlobal(QPoint(x, y))) : std::nullopt;
+    return cell ? cellAt(cell->y(), cell->x()) : nullptr;
   }
 
   // The current cell while the grid has the focus.
   QAccessibleInterface* focusChild() const override {
-    if (!Grid()->hasFocus()) return nullptr;
+    if (!Widget()->hasFocus() || Grid() == nullptr) return nullptr;
     if (const auto current = Grid()->CurrentCell()) return cellAt(current->y(), current->x());
     return const_cast<TStringGridAccessible*>(this);
   }
@@ -149,8 +164,8 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
   QString rowDescription(int row) const override { return QStringLiteral("Zeile %1").arg(row); }
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return 0; }
-  int columnCount() const override { return Grid()->ColCount(); }
-  int rowCount() const override { return Grid()->RowCount(); }
+  int columnCount() const override { return Grid() ? Grid()->ColCount() : 0; }
+  int rowCount() const override { return Grid() ? Grid()->RowCount() : 0; }
   QList<int> selectedColumns() const override { return {}; }
   QList<int> selectedRows() const override { return {}; }
   bool isColumnSelected(int) const override { return false; }
@@ -163,18 +178,20 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
 
   // Sends a name change for every cell that reads differently from what was last told.
   void ReportChangedContents() {
-    const std::vector<QString> now = Contents();
+    std::vector<QString> now = Contents();
     std::vector<int> changed;
-    for (std::size_t i = 0; i < now.size(); ++i) {
-      if (now[i] != heard_[i]) changed.push_back(static_cast<int>(i));
+    if (heard_.size() == now.size()) {
+      for (std::size_t i = 0; i < now.size(); ++i) {
+        if (now[i] != heard_[i]) changed.push_back(static_cast<int>(i));
+      }
     }
-    heard_ = now;
+    heard_ = std::move(now);
     for (int index : changed) Send(QAccessible::NameChanged, index);
   }
 
   void ReportCurrentCellFocused() {
-    const auto current = Grid()->CurrentCell();
-    if (!current || !Grid()->hasFocus()) return;
+    const auto current = Grid() ? Grid()->CurrentCell() : std::nullopt;
+    if (!current || !Widget()->hasFocus()) return;
     Send(QAccessible::Focus, current->y() * columnCount() + current->x());
   }
 
@@ -182,6 +199,7 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
   std::vector<QString> Contents() const {
     std::vector<QString> names;
     names.reserve(cellIds_.size());
+    if (Grid() == nullptr) return names;
     for (int row = 0; row < rowCount(); ++row) {
       for (int col = 0; col < columnCount(); ++col) names.push_back(CellName(*Grid(), col, row));
     }
@@ -189,7 +207,7 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
   }
 
   void Send(QAccessible::Event type, int index) {
-    QAccessibleEvent event(Grid(), type);
+    QAccessibleEvent event(Widget(), type);
     event.setChild(index);
     QAccessible::updateAccessibility(&event);
   }
@@ -198,13 +216,16 @@ class TStringGridAccessible : public QAccessibleWidget, public QAccessibleTableI
   std::vector<QString> heard_;                    // the cell names as last reported
 };
 
+// Asked with the object's own class name first: the table is made at that first question.
 QAccessibleInterface* StringGridFactory(const QString& key, QObject* object) {
-  if (key != QLatin1String(TStringGrid::staticMetaObject.className())) return nullptr;
-  if (auto* grid = qobject_cast<TStringGrid*>(object)) return new TStringGridAccessible(grid);
-  return nullptr;
+  if (object == nullptr || key != QLatin1String(object->metaObject()->className())) return nullptr;
+  const TAccessibleCellGrid* grid = GridOf(object);
+  auto* widget = grid ? qobject_cast<QWidget*>(object) : nullptr;
+  if (widget == nullptr) return nullptr;
+  return new TStringGridAccessible(widget, *grid);
 }
 
-TStringGridAccessible* AccessibleOf(TStringGrid& grid) {
+TStringGridAccessible* AccessibleOf(QWidget& grid) {
   return dynamic_cast<TStringGridAccessible*>(QAccessible::queryAccessibleInterface(&grid));
 }
 
@@ -223,12 +244,12 @@ QString CellPositionName(int ACol, int ARow) {
 }
 
 // Without an assistive tool listening, nothing is compared or sent.
-void NotifyCellContentsChanged(TStringGrid& grid) {
+void NotifyCellContentsChanged(QWidget& grid) {
   if (!QAccessible::isActive()) return;
   if (TStringGridAccessible* table = AccessibleOf(grid)) table->ReportChangedContents();
 }
 
-void NotifyCurrentCellFocused(TStringGrid& grid) {
+void NotifyCurrentCellFocused(QWidget& grid) {
   if (!QAccessible::isActive()) return;
   if (TStringGridAccessible* table = AccessibleOf(grid)) table->ReportCurrentCellFocused();
 }

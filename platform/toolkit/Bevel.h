@@ -1,6 +1,13 @@
 // The bevels of the classic desktop: the one-pixel frames of panels and status-bar panels and
 // the sunken two-pixel edge around the board. Drawn with filled rectangles, so that a frame
 // of one logical pixel stays whole at any scale factor.
+// Why not QFrame's frames: at scale 1 they are these pixels (QFrame::Box | Sunken with
+// lineWidth 1 is TPanel's lowered-and-raised pair, Panel | Sunken a status panel, WinPanel |
+// Sunken the board's edge with Dark, Light, Shadow and Midlight set to the colours below), but
+// at QT_SCALE_FACTOR=2 Qt 6.4 draws them in device pixels: Box and Panel meet at the top-right
+// and bottom-left corners on a diagonal instead of a 2 × 2 block of the bottom-right colour
+// (12 pixels of a 369 × 193 panel, 4 of a status panel differ), and WinPanel draws each of
+// its two lines one device pixel wide (7454 pixels of the 313 × 313 board differ).
 #pragma once
 
 #include <QColor>

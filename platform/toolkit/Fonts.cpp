@@ -1,10 +1,7 @@
 #include "platform/toolkit/Fonts.h"
 
 #include <QFontDatabase>
-#include <QHash>
 #include <QStringList>
-#include <map>
-#include <tuple>
 
 namespace varudov {
 namespace {
@@ -28,43 +25,24 @@ struct Mapping {
 };
 
 Mapping Map(const QString& designFamily) {
-  static QHash<QString, Mapping> mappings;
-  const auto known = mappings.constFind(designFamily);
-  if (known != mappings.constEnd()) return *known;
-  Mapping mapping{designFamily, false};
   for (const StandIn& standIn : kStandIns) {
     if (standIn.designFamily != designFamily) continue;
     // The list of installed families, not a match: a match would run the substitution.
     const QStringList installed = QFontDatabase::families();
     for (const QString& family : standIn.installedFamilies) {
-      if (installed.contains(family)) {
-        mapping = {family, true};
-        break;
-      }
+      if (installed.contains(family)) return {family, true};
     }
   }
-  mappings.insert(designFamily, mapping);
-  return mapping;
+  return {designFamily, false};
 }
 
-QFont SharedFont(const QString& designFamily, int size, bool inPixels, bool bold) {
-  using Key = std::tuple<QString, int, bool, bool>;
-  static std::map<Key, QFont> fonts;
-  const Key key{designFamily, size, inPixels, bold};
-  const auto known = fonts.find(key);
-  if (known != fonts.end()) return known->second;
-
+QFont FontOf(const QString& designFamily, bool bold) {
   const Mapping mapping = Map(designFamily);
   QFont font(mapping.family);
-  if (inPixels)
-    font.setPixelSize(size);
-  else
-    font.setPointSize(size);
   font.setBold(bold);
   // The stand-ins hold every letter of the program's German texts: looking for fallback
   // fonts would only cost time.
   if (mapping.installed) font.setStyleStrategy(QFont::NoFontMerging);
-  fonts.emplace(key, font);
   return font;
 }
 
@@ -75,11 +53,15 @@ QString InstalledFamily(const QString& designFamily) {
 }
 
 QFont DesignFont(const QString& designFamily, int pixelSize, bool bold) {
-  return SharedFont(designFamily, pixelSize, true, bold);
+  QFont font = FontOf(designFamily, bold);
+  font.setPixelSize(pixelSize);
+  return font;
 }
 
 QFont DesignFontInPoints(const QString& designFamily, int pointSize) {
-  return SharedFont(designFamily, pointSize, false, false);
+  QFont font = FontOf(designFamily, false);
+  font.setPointSize(pointSize);
+  return font;
 }
 
 }  // namespace varudov

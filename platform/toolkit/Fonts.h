@@ -1,7 +1,8 @@
 // The fonts of the window layouts. The layouts name their fonts by family ("MS Sans Serif",
-// "Kids"), which this system does not have; each is mapped once to the installed family that
-// stands in for it, and the fonts are asked for by that family, so that no request has to be
-// resolved through the system's font substitution. Equal requests share one font.
+// "Kids"), which this system does not have; each is mapped to the installed family that stands
+// in for it, and the fonts are asked for by that family, so that no request has to be resolved
+// through the system's font substitution. Qt shares the rest: equal QFonts resolve to one
+// cached font engine, so nothing here keeps fonts of its own.
 #pragma once
 
 #include <QFont>

@@ -1,5 +1,7 @@
 // A plain coloured panel with the two one-pixel bevels of a Windows panel, an outer and an
 // inner one, each raised or lowered. It carries other controls; clicks on it stay with it.
+// A QFrame (Box | Sunken, lineWidth 1) would draw the lowered-and-raised pair the same at
+// scale 1 only; Bevel.h says where it differs at scale 2, so the panel draws its bevels.
 #pragma once
 
 #include <QColor>

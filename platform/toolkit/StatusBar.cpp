@@ -1,11 +1,11 @@
 #include "platform/toolkit/StatusBar.h"
 
 #include <QPainter>
+#include <QPalette>
 
 #include "core/Laufzeitfehler.h"
 #include "platform/toolkit/Bevel.h"
 #include "platform/toolkit/Fonts.h"
-#include "platform/accessibility/StatusBarAccessible.h"
 
 namespace varudov {
 
@@ -19,17 +19,29 @@ constexpr int kNarrowestStretch = 75;  // a panel text is condensed at most to t
 }  // namespace
 
 TStatusBar::TStatusBar(int height, QColor background, QWidget* parent)
-    : QWidget(parent), background_(background) {
+    : QStatusBar(parent), background_(background) {
+  setSizeGripEnabled(false);
   setFixedHeight(height);
   // The classic desktop status-bar font, narrow enough for four distances in the first panel.
   setFont(DesignFontInPoints(QStringLiteral("MS Sans Serif"), 8));
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoMousePropagation);
-  InstallStatusBarAccessibility();
+  // The panels' labels write in the button-text colour of the classic status bar.
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, palette.color(QPalette::ButtonText));
+  setPalette(palette);
 }
 
 void TStatusBar::AddPanel(int width, const QString& text) {
-  panels_.push_back({width, text});
+  auto* label = new QLabel(this);
+  label->setTextFormat(Qt::PlainText);
+  label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  // The bevel is the bar's; the label keeps the text inside it.
+  label->setContentsMargins(kTextIndent, 1, kTextIndent, 1);
+  label->setText(text);
+  panels_.push_back({width, label});
+  PlaceLabels();
+  label->show();
   update();
 }
 
@@ -37,17 +49,21 @@ const TStatusBar::Panel& TStatusBar::At(int index) const {
   return panels_.at(static_cast<std::size_t>(CheckedIndex(index, 0, PanelCount() - 1)));
 }
 
+QLabel* TStatusBar::PanelLabel(int index) const {
+  return At(index).label;
+}
+
 QString TStatusBar::PanelText(int index) const {
-  return At(index).text;
+  return At(index).label->text();
 }
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
-  (void)At(index);
-  Panel& panel = panels_[static_cast<std::size_t>(index)];
-  if (panel.text == text) return;
-  panel.text = text;
-  update(PanelRect(index));
-  NotifyPanelTextChanged(*this, index);
+  QLabel* label = At(index).label;
+  if (label->text() == text) return;
+  // The font first, so that the label repaints once, with the text it now has.
+  const QFont font = FittingFont(text, TextRect(index).width());
+  if (label->font() != font) label->setFont(font);
+  label->setText(text);
 }
 
 QRect TStatusBar::PanelRect(int index) const {
@@ -65,9 +81,11 @@ QRect TStatusBar::TextRect(int index) const {
 }
 
 QFont TStatusBar::TextFont(int index) const {
+  return FittingFont(PanelText(index), TextRect(index).width());
+}
+
+QFont TStatusBar::FittingFont(const QString& text, int room) const {
   QFont textFont = font();
-  const int room = TextRect(index).width();
-  const QString& text = At(index).text;
   for (int stretch = 99;
        QFontMetrics(textFont, this).horizontalAdvance(text) > room && stretch >= kNarrowestStretch;
        --stretch) {
@@ -76,17 +94,26 @@ QFont TStatusBar::TextFont(int index) const {
   return textFont;
 }
 
+// Each label covers its panel and has the font its text fits with there.
+void TStatusBar::PlaceLabels() {
+  for (int i = 0; i < PanelCount(); ++i) {
+    QLabel* label = panels_[static_cast<std::size_t>(i)].label;
+    label->setGeometry(PanelRect(i));
+    const QFont font = TextFont(i);
+    if (label->font() != font) label->setFont(font);
+  }
+}
+
+void TStatusBar::resizeEvent(QResizeEvent* event) {
+  QStatusBar::resizeEvent(event);
+  PlaceLabels();
+}
+
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), background_);
-  for (int i = 0; i < PanelCount(); ++i) {
-    const QRect r = PanelRect(i);
-    DrawBevel(painter, r, kBevelShadow, kBevelHighlight);  // lowered
-    painter.setPen(palette().color(QPalette::ButtonText));
-    painter.setFont(TextFont(i));
-    painter.drawText(TextRect(i), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                     panels_[static_cast<std::size_t>(i)].text);
-  }
+  for (int i = 0; i < PanelCount(); ++i)
+    DrawBevel(painter, PanelRect(i), kBevelShadow, kBevelHighlight);  // lowered
 }
 
 }  // namespace varudov

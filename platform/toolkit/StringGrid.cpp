@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "platform/toolkit/Bevel.h"
-#include "platform/accessibility/StringGridAccessible.h"
 
 namespace varudov {
 
@@ -75,6 +74,24 @@ void TStringGrid::Repaint() {
 QRect TStringGrid::CellRect(int ACol, int ARow) const {
   const int pitch = cellSize_ + 1;
   return QRect(ACol * pitch, ARow * pitch, cellSize_, cellSize_);
+}
+
+QString TStringGrid::CellContentName(int ACol, int ARow) const {
+  return CellContent ? CellContent(ACol, ARow) : QString();
+}
+
+QRect TStringGrid::CellWidgetRect(int ACol, int ARow) const {
+  const QRect cell = CellRect(ACol, ARow);
+  return QRect(ToWidget(cell.topLeft()), cell.size());
+}
+
+std::optional<QPoint> TStringGrid::CellAtWidgetPos(QPoint pos) const {
+  const QPoint board = pos - ToWidget(QPoint());
+  int col = -1;
+  int row = -1;
+  MouseToCell(board.x(), board.y(), col, row);
+  if (col < 0) return std::nullopt;
+  return QPoint(col, row);
 }
 
 void TStringGrid::paintEvent(QPaintEvent*) {

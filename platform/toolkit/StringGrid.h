@@ -1,6 +1,7 @@
 // The board grid: a fixed grid of equal cells inside a sunken 2-pixel frame, painted cell by
 // cell with an OnDrawCell hook, with a current cell, keyboard navigation and the mouse
 // reports of a drag. Positions it reports are relative to the top-left of the cell area.
+// Assistive tools see it as a table of its cells (TAccessibleCellGrid).
 #pragma once
 
 #include <QColor>
@@ -12,11 +13,13 @@
 #include <optional>
 
 #include "core/Typen.h"
+#include "platform/accessibility/StringGridAccessible.h"
 
 namespace varudov {
 
-class TStringGrid : public QWidget {
+class TStringGrid : public QWidget, public TAccessibleCellGrid {
   Q_OBJECT
+  Q_INTERFACES(varudov::TAccessibleCellGrid)
 
  public:
   static constexpr int kFrame = 2;  // the sunken edge on each side
@@ -32,13 +35,13 @@ class TStringGrid : public QWidget {
 
   // The grid selects no ranges: its selection is the one current cell; -1 selects none.
   void SetSelection(int ACol, int ARow);
-  std::optional<QPoint> CurrentCell() const { return current_; }
+  std::optional<QPoint> CurrentCell() const override { return current_; }
 
   // Redraws every cell before it returns.
   void Repaint();
 
-  int ColCount() const { return cols_; }
-  int RowCount() const { return rows_; }
+  int ColCount() const override { return cols_; }
+  int RowCount() const override { return rows_; }
   // The cell's rectangle in cell-area pixels.
   QRect CellRect(int ACol, int ARow) const;
   // Widget coordinates of a cell-area position.
@@ -50,6 +53,11 @@ class TStringGrid : public QWidget {
   std::function<void(QPainter& canvas, int ACol, int ARow, QRect Rect)> OnDrawCell;
   // What a cell shows, in words, for assistive tools; the grid itself knows no content.
   std::function<QString(int ACol, int ARow)> CellContent;
+
+  // TAccessibleCellGrid: the content as CellContent tells it, the cells in widget coordinates.
+  QString CellContentName(int ACol, int ARow) const override;
+  QRect CellWidgetRect(int ACol, int ARow) const override;
+  std::optional<QPoint> CellAtWidgetPos(QPoint pos) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

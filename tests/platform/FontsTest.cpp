@@ -1,5 +1,5 @@
 // The fonts of the layouts: each design family asked for by the installed family that stands
-// in for it, equal requests sharing one font.
+// in for it, each request's size and weight kept.
 #include "platform/toolkit/Fonts.h"
 
 #include <gtest/gtest.h>
@@ -36,14 +36,13 @@ TEST(Fonts, AFamilyWithoutStandInIsAskedForByItsOwnName) {
   EXPECT_FALSE(QFontInfo(font).family().isEmpty()) << "the system's substitution decides";
 }
 
-TEST(Fonts, EqualRequestsShareOneFont) {
+TEST(Fonts, EqualRequestsGiveEqualFontsAndOthersDiffer) {
   const QFont first = DesignFont("Kids", 19, true);
-  EXPECT_TRUE(DesignFont("Kids", 19, true).isCopyOf(first));
-  EXPECT_FALSE(DesignFont("Kids", 19, false).isCopyOf(first));
-  EXPECT_FALSE(DesignFont("Kids", 13, true).isCopyOf(first));
-  EXPECT_NE(DesignFont("Kids", 13, true), DesignFont("Kids", 13, false));
-  EXPECT_TRUE(
-      DesignFontInPoints("MS Sans Serif", 8).isCopyOf(DesignFontInPoints("MS Sans Serif", 8)));
+  EXPECT_EQ(DesignFont("Kids", 19, true), first);
+  EXPECT_NE(DesignFont("Kids", 19, false), first);
+  EXPECT_NE(DesignFont("Kids", 13, true), first);
+  EXPECT_EQ(DesignFontInPoints("MS Sans Serif", 8), DesignFontInPoints("MS Sans Serif", 8));
+  EXPECT_NE(DesignFontInPoints("MS Sans Serif", 8), DesignFont("MS Sans Serif", 8, false));
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 // The status bar as assistive tools see it: a status bar whose panels are labels named by
 // their texts, with a name change for every changed text and none for an unchanged one.
-#include "platform/accessibility/StatusBarAccessible.h"
-
 #include <gtest/gtest.h>
 
 #include <QAccessible>
@@ -71,14 +69,14 @@ TEST_F(StatusBarAccessibleEvents, EveryChangedTextSendsANameChangeOfItsPanel) {
   bar_->SetPanelText(1, QStringLiteral(" Koordinaten: (3,4)"));
   bar_->SetPanelText(1, QStringLiteral(" Koordinaten: (3,4)"));  // unchanged: no event
   bar_->SetPanelText(1, QStringLiteral(" Koordinaten: "));
-  const auto changes = recorder.Of(QAccessible::NameChanged, bar_.get());
-  ASSERT_EQ(changes.size(), 3u);
-  EXPECT_EQ(changes[0].child, 0);
-  EXPECT_EQ(changes[0].name, " Entfernungen: (3,00)");
-  EXPECT_EQ(changes[1].child, 1);
-  EXPECT_EQ(changes[1].name, " Koordinaten: (3,4)");
-  EXPECT_EQ(changes[2].child, 1);
-  EXPECT_EQ(changes[2].name, " Koordinaten: ");
+  const auto first = recorder.Of(QAccessible::NameChanged, bar_->PanelLabel(0));
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0].name, " Entfernungen: (3,00)");
+  const auto second = recorder.Of(QAccessible::NameChanged, bar_->PanelLabel(1));
+  ASSERT_EQ(second.size(), 2u);
+  EXPECT_EQ(second[0].name, " Koordinaten: (3,4)");
+  EXPECT_EQ(second[1].name, " Koordinaten: ");
+  EXPECT_TRUE(recorder.Of(QAccessible::NameChanged, bar_.get()).empty());
 }
 
 TEST_F(StatusBarAccessibleTest, PanelsGoWithTheBar) {

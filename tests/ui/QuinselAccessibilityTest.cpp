@@ -262,11 +262,9 @@ TEST_F(QuinselAccessibilityEvents, ADigTellsTheDistancesInTheStatusBar) {
   AccessibleEventRecorder recorder;
   Click(CellsHolding(Leer).front());
   ASSERT_EQ(Panel(0).count('('), 4);
-  const auto changes = recorder.Of(QAccessible::NameChanged, sf->StatusBar);
+  const auto changes = recorder.Of(QAccessible::NameChanged, sf->StatusBar->PanelLabel(0));
   ASSERT_FALSE(changes.empty());
-  bool distancesTold = false;
-  for (const auto& change : changes) distancesTold |= change.child == 0 && change.name == Panel(0);
-  EXPECT_TRUE(distancesTold);
+  EXPECT_EQ(changes.back().name, Panel(0));
 }
 
 TEST_F(QuinselAccessibilityTest, F10OpensTheFirstMenu) {
