@@ -57,6 +57,26 @@ install(CODE "
   include(\"${CMAKE_CURRENT_LIST_DIR}/InstallDesktopEntry.cmake\")
 ")
 
+# The release's dates from VARUDOV_RELEASE_TIME, the changelog's in the form Debian wants
+# ("Wed, 16 Dec 2026 12:00:00 +0000"). string(TIMESTAMP) formats SOURCE_DATE_EPOCH when it is
+# set: set to the release for the call, so that a SOURCE_DATE_EPOCH of the build's own changes
+# nothing.
+function(varudov_release_timestamp variable format)
+  if(DEFINED ENV{SOURCE_DATE_EPOCH})
+    set(outer "$ENV{SOURCE_DATE_EPOCH}")
+  endif()
+  set(ENV{SOURCE_DATE_EPOCH} "${VARUDOV_RELEASE_TIME}")
+  string(TIMESTAMP stamp "${format}" UTC)
+  if(DEFINED outer)
+    set(ENV{SOURCE_DATE_EPOCH} "${outer}")
+  else()
+    unset(ENV{SOURCE_DATE_EPOCH})
+  endif()
+  set(${variable} "${stamp}" PARENT_SCOPE)
+endfunction()
+varudov_release_timestamp(VARUDOV_RELEASE_DATE "%Y-%m-%d")
+varudov_release_timestamp(VARUDOV_CHANGELOG_DATE "%a, %d %b %Y %H:%M:%S +0000")
+
 configure_file("${_varudov_desktop_dir}/${VARUDOV_APP_ID}.metainfo.xml.in"
                "${_varudov_staged}/${VARUDOV_APP_ID}.metainfo.xml" @ONLY)
 install(FILES "${_varudov_staged}/${VARUDOV_APP_ID}.metainfo.xml"
@@ -78,26 +98,6 @@ function(varudov_compressed template output)
     DEPENDS "${output}"
     VERBATIM)
 endfunction()
-
-# The changelog's date in the form Debian wants: "Wed, 16 Dec 2026 12:00:00 +0000", from the
-# release day (weekday by Zeller's congruence; CMake's own date functions know only today).
-string(REGEX MATCH "^([0-9]+)-([0-9]+)-([0-9]+)$" _day "${VARUDOV_RELEASE_DATE}")
-math(EXPR _year "${CMAKE_MATCH_1}")
-math(EXPR _month "${CMAKE_MATCH_2}")
-math(EXPR _mday "${CMAKE_MATCH_3}")
-set(_zy ${_year})
-set(_zm ${_month})
-if(_zm LESS 3)
-  math(EXPR _zm "${_zm} + 12")
-  math(EXPR _zy "${_zy} - 1")
-endif()
-math(EXPR _weekday "(${_mday} + (13 * (${_zm} + 1)) / 5 + ${_zy} + ${_zy} / 4 - ${_zy} / 100 + ${_zy} / 400) % 7")
-set(_weekday_names Sat Sun Mon Tue Wed Thu Fri)
-list(GET _weekday_names ${_weekday} _weekday_name)
-math(EXPR _month_index "${_month} - 1")
-set(_month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
-list(GET _month_names ${_month_index} _month_name)
-set(VARUDOV_CHANGELOG_DATE "${_weekday_name}, ${_mday} ${_month_name} ${_year} 12:00:00 +0000")
 
 set(_varudov_man_page "${_varudov_staged}/man/VarudovAdure.6")
 varudov_compressed("${PROJECT_SOURCE_DIR}/resources/man/VarudovAdure.6.in" "${_varudov_man_page}")

@@ -1,18 +1,18 @@
 """Drives the real VarudovAdure on a real X server, the way a player does.
 
-Every test starts its own Xvfb (a free display number from -displayfd) with openbox as window
-manager, starts the program from a scratch working directory, and talks to it only through the
-X server: xdotool for keys and the mouse, xprop and xwininfo for windows and titles, ImageMagick's
-import for screenshots. Waits poll a condition with short sleeps up to a generous deadline, so
-the tests hold on a loaded machine. Every process a test starts runs in its own process group,
-which is ended in a finally block, and dies with the test process if that is killed.
+Every test starts its own Xvfb (scripts/xvfb.py: a free display number from -displayfd) with
+openbox as window manager, starts the program from a scratch working directory, and talks to it
+only through the X server: xdotool for keys and the mouse, xprop and xwininfo for windows and
+titles, ImageMagick's import for screenshots. Waits poll a condition with short sleeps up to a
+generous deadline, so the tests hold on a loaded machine. Every process a test starts runs in its
+own process group, which is ended in a finally block, and dies with the test process if that is
+killed.
 """
 
 import argparse
 import ctypes
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -24,6 +24,11 @@ import traceback
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..",
                                 "resources", "tools"))
 import imagefiles  # noqa: E402  (the picture file formats, shared with the picture tools)
+
+# The one Xvfb starter of the tests and the benchmark (scripts/with-xvfb is its command face).
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
+                                "scripts"))
+import xvfb  # noqa: E402
 
 DEADLINE = 20.0  # seconds for any single condition
 POLL = 0.05
@@ -238,23 +243,12 @@ class XSession:
         self.env = None
 
     def start(self):
-        read_end, write_end = os.pipe()
-        xvfb_log = open(os.path.join(self.scratch, "xvfb.log"), "wb")
-        self.xvfb = start_process(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-             f"{self.size[0]}x{self.size[1]}x24", "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_end,), stdout=xvfb_log, stderr=subprocess.STDOUT)
-        os.close(write_end)
-        number = b""
-        end = time.monotonic() + DEADLINE
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
-            check(ready, "Xvfb did not report a display number")
-            chunk = os.read(read_end, 16)
-            check(chunk, "Xvfb ended before it reported a display number")
-            number += chunk
-        os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        with open(os.path.join(self.scratch, "xvfb.log"), "wb") as xvfb_log:
+            try:
+                self.xvfb, self.display = xvfb.start(f"{self.size[0]}x{self.size[1]}x24",
+                                                     xvfb_log, timeout=DEADLINE)
+            except xvfb.StartError as error:
+                raise TestFailure(str(error)) from None
         self.env = clean_environment()
         self.env["DISPLAY"] = self.display
         self.env["XDG_RUNTIME_DIR"] = make_dir(self.scratch, "runtime", mode=0o700)
