@@ -11,8 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/pictures/Bitmap.h"
 #include "platform/Errors.h"
+#include "platform/pictures/Bitmap.h"
 
 // Fresh heap memory is filled with 0xbe (AddressSanitizer's default fill byte), up to 256 MB per
 // allocation, so that pixels nobody wrote carry that byte.

@@ -9,8 +9,8 @@
 
 #include "core/Spiel.h"
 #include "core/SpielFenster.h"
-#include "platform/pictures/Bitmap.h"
 #include "platform/desktop/PointerPresence.h"
+#include "platform/pictures/Bitmap.h"
 #include "platform/toolkit/StatusBar.h"
 #include "platform/toolkit/StringGrid.h"
 

@@ -14,8 +14,8 @@
 #include <QScreen>
 #include <QShowEvent>
 #include <QSpacerItem>
-#include <QTimer>
 #include <QStyle>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -23,9 +23,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/desktop/WindowOwner.h"
 #include "platform/toolkit/CentreOnScreen.h"
 #include "platform/toolkit/DialogWindow.h"
-#include "platform/desktop/WindowOwner.h"
 
 namespace varudov {
 namespace {

@@ -8,8 +8,8 @@
 #include <QFileInfo>
 #include <QPainter>
 
-#include "platform/pictures/BmpDecoder.h"
 #include "platform/Errors.h"
+#include "platform/pictures/BmpDecoder.h"
 
 namespace varudov {
 namespace {

@@ -7,11 +7,11 @@
 #include <QPalette>
 #include <QShowEvent>
 
+#include "platform/Errors.h"
+#include "platform/desktop/WindowOwner.h"
 #include "platform/toolkit/CentreOnScreen.h"
 #include "platform/toolkit/Colors.h"
 #include "platform/toolkit/DialogWindow.h"
-#include "platform/Errors.h"
-#include "platform/desktop/WindowOwner.h"
 
 namespace varudov {
 

@@ -17,8 +17,8 @@
 #include <utility>
 
 #include "core/Laufzeitfehler.h"
-#include "platform/boxes/ErrorBox.h"
 #include "platform/Errors.h"
+#include "platform/boxes/ErrorBox.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/WidgetTestSupport.h"
 
@@ -245,8 +245,8 @@ TEST(Guard, AFailingHandlerShowsTheBoxAndStaysConnected) {
   int runs = 0;
   std::optional<bool> checkedSeen;
   QObject::connect(&action, &QAction::triggered, Guard([&runs] {
-                     if (++runs == 1) CheckedIndex(10, 0, 9);
-                   }));
+    if (++runs == 1) CheckedIndex(10, 0, 9);
+  }));
   QObject::connect(&action, &QAction::triggered,
                    Guard([&checkedSeen](bool checked) { checkedSeen = checked; }));
 

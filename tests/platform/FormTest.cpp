@@ -9,8 +9,8 @@
 #include <optional>
 #include <ostream>
 
-#include "platform/boxes/Application.h"
 #include "platform/Errors.h"
+#include "platform/boxes/Application.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/WidgetTestSupport.h"
 

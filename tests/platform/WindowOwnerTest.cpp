@@ -6,8 +6,8 @@
 
 #include <QMainWindow>
 
-#include "platform/toolkit/Form.h"
 #include "platform/boxes/MessageDlg.h"
+#include "platform/toolkit/Form.h"
 #include "tests/support/WidgetTestSupport.h"
 
 namespace varudov {
