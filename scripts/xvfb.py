@@ -67,7 +67,9 @@ def start(screen=DEFAULT_SCREEN, log=subprocess.DEVNULL, timeout=20.0):
 
 
 def stop(process, grace=5.0):
-    """Ends the server and its process group: TERM, then KILL after `grace` seconds."""
+    """Ends the process and everything in its group: TERM, then KILL after `grace` seconds."""
+    if process is None:
+        return
     for sig in (signal.SIGTERM, signal.SIGKILL):
         try:
             os.killpg(process.pid, sig)
@@ -75,9 +77,14 @@ def stop(process, grace=5.0):
             pass
         try:
             process.wait(timeout=grace)
-            return
         except subprocess.TimeoutExpired:
             continue
+        # The leader is gone; make sure nothing of its group lingers.
+        try:
+            os.killpg(process.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        return
 
 
 def _raise_exit(signum, _frame):

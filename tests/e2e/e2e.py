@@ -114,25 +114,8 @@ def start_process(argv, **kwargs):
     return subprocess.Popen(argv, preexec_fn=_own_group_dying_with_parent, **kwargs)
 
 
-def end_process_group(process, grace=5.0):
-    """Ends the process and everything in its group: TERM, then KILL after `grace` seconds."""
-    if process is None:
-        return
-    for sig, wait in ((signal.SIGTERM, grace), (signal.SIGKILL, grace)):
-        try:
-            os.killpg(process.pid, sig)
-        except ProcessLookupError:
-            pass
-        try:
-            process.wait(timeout=wait)
-        except subprocess.TimeoutExpired:
-            continue
-        # The leader is gone; make sure nothing of its group lingers.
-        try:
-            os.killpg(process.pid, signal.SIGKILL)
-        except ProcessLookupError:
-            pass
-        return
+# Ends a process and everything in its group: TERM, then KILL.
+end_process_group = xvfb.stop
 
 
 def run_command(argv, timeout=240, **kwargs):
