@@ -16,9 +16,6 @@ class TPanel : public QWidget {
  public:
   TPanel(QColor colour, TPanelBevel outer, TPanelBevel inner, QWidget* parent);
 
-  TPanelBevel BevelOuter() const { return outer_; }
-  TPanelBevel BevelInner() const { return inner_; }
-
  protected:
   void paintEvent(QPaintEvent* event) override;
 
