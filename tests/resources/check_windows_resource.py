@@ -152,7 +152,9 @@ def main():
     args = parser.parse_args()
     os.makedirs(args.work, exist_ok=True)
     compiled = os.path.join(args.work, "VarudovAdure.res")
-    result = subprocess.run([args.rc, "/FO", compiled, args.script], capture_output=True,
+    # llvm-rc reads "/word" as an option the way rc.exe does, so a script under /check/...
+    # would be taken for "/c"; "--" ends the options.
+    result = subprocess.run([args.rc, "/FO", compiled, "--", args.script], capture_output=True,
                             text=True)
     if result.returncode != 0:
         print(f"llvm-rc failed on {args.script}:\n{result.stdout}{result.stderr}")
