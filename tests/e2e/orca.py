@@ -34,19 +34,26 @@ ORCA_PYTHON = "/usr/bin/python3"  # the interpreter Debian's orca runs with
 # line breaks go on with 18 blanks.
 _SPEECH_LINE = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - SPEECH OUTPUT: '(.*)$")
 # What stands after the spoken text's closing quote: a voice name, then the voice's settings as
-# a dict, or nothing (speakKeyEvent writes "'key ' {...}").
-_SPEECH_TAIL = re.compile(r"^(.*)'(?: voice=\w+)?\s*(\{.*\})?\s*$", re.S)
+# a dict. A spoken text has the dict right after its quote; Orca's echo of a key or a character
+# has a blank between them ("'slash ' {...}").
+_SPEECH_TAIL = re.compile(r"^(.*)'(?: voice=\w+)?( ?)(\{.*\})?\s*$", re.S)
 
 LOCK_FILE = "/tmp/varudov-orca-test.lock"
 
 
 class Utterance:
-    def __init__(self, when, text):
+    def __init__(self, when, text, echo=False):
         self.when = when  # seconds since the epoch, from Orca's own timestamp
         self.text = text
+        self.echo = echo  # Orca's echo of a key, not something the program told
 
     def __repr__(self):
         return repr(self.text)
+
+
+def version():
+    result = subprocess.run(["orca", "--version"], capture_output=True, text=True)
+    return result.stdout.strip() or "orca (version unknown)"
 
 
 def missing_tools():
@@ -177,11 +184,13 @@ class SpeechLog:
     def _finish_if_closed(self):
         text = "\n".join(self._pending[1])
         tail = _SPEECH_TAIL.match(text)
-        if tail and (tail.group(2) is not None or text.rstrip().endswith("'")):
-            self.utterances.append(Utterance(self._pending[0], tail.group(1)))
+        if tail and tail.group(3) is not None:
+            self.utterances.append(Utterance(self._pending[0], tail.group(1),
+                                             echo=tail.group(2) == " "))
             self._pending = None
 
     def _finish(self, force=False):
+        # A text whose voice never followed: taken as it stands.
         text = "\n".join(self._pending[1])
         tail = _SPEECH_TAIL.match(text)
         self.utterances.append(Utterance(self._pending[0], tail.group(1) if tail else text))
@@ -292,6 +301,14 @@ class OrcaSession:
         for name in [k for k in env if k.startswith("LC_") or k == "LANGUAGE"]:
             del env[name]
         env["LANG"] = env["LC_ALL"] = "C.UTF-8"
+        # The program's links hand their addresses to xdg-open: a stand-in records them
+        # instead of starting a browser or a mail program.
+        opener = e2e.make_dir(self.scratch, "opener")
+        self.opened = os.path.join(self.scratch, "opened.txt")
+        with open(os.path.join(opener, "xdg-open"), "w") as out:
+            out.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{self.opened}'\n")
+        os.chmod(os.path.join(opener, "xdg-open"), 0o755)
+        env["PATH"] = opener + os.pathsep + env.get("PATH", "")
         self.env = env
         self._start_bus()
         self._start_speech_server()
@@ -432,3 +449,46 @@ class OrcaSession:
         self.xdotool("key", name)
         time.sleep(hold)
         self.xdotool("keyup", modifier)
+
+
+# ---------------------------------------------------------------------------------------------
+# Orca's own clicks, from its debug file
+
+_STAMP = r"^(\d\d:\d\d:\d\d\.\d{6}) - "
+_GENERATING = re.compile(_STAMP + r"EVENT SYNTHESIZER: Generating (\w+) mouse event at (\d+),(\d+)")
+_COORDINATES = re.compile(_STAMP + r"EVENT SYNTHESIZER: Mouse coordinates")
+_NOT_MOVED = re.compile(_STAMP + r"EVENT SYNTHESIZER: Mouse event possible failure")
+
+
+def _seconds(stamp):
+    hours, minutes, seconds = stamp.split(":")
+    return int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+
+
+def synthesized_clicks(path):
+    """Each mouse event Orca synthesized: (time stamp, position, seconds the registry took to
+    answer, whether Orca then found the pointer unmoved and called the click a failure)."""
+    clicks = []
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            lines = f.readlines()
+    except OSError:
+        return clicks
+    current = None
+    for line in lines:
+        match = _GENERATING.match(line)
+        if match:
+            current = [match.group(1), f"{match.group(3)},{match.group(4)}",
+                       _seconds(match.group(1)), None, False]
+            clicks.append(current)
+            continue
+        if current is None:
+            continue
+        match = _COORDINATES.match(line)
+        if match and current[3] is None:
+            current[3] = _seconds(match.group(1)) - current[2]
+            continue
+        if _NOT_MOVED.match(line):
+            current[4] = True
+            current = None
+    return [(stamp, at, took, failed) for stamp, at, _, took, failed in clicks]

@@ -62,7 +62,6 @@ CELL_MENTION = re.compile(r"Spalte (\d+), Zeile (\d+):?\s*(.*?)\s*(?=Spalte \d+,
                           re.S)
 FAILURE_MESSAGE = re.compile(r"Could not find current location|"
                              r"Aktuelle Position konnte nicht gefunden werden")
-KEY_ECHO = re.compile(r"^\S+ $")  # Orca's key echo: the key's name and a blank
 
 
 def normal(text):
@@ -98,7 +97,7 @@ class Step:
         return [u for u in self.utterances if within is None or u.when - self.sent <= within]
 
     def text(self, within=None):
-        return " | ".join(u.text for u in self.spoken(within) if not KEY_ECHO.match(u.text))
+        return " | ".join(u.text for u in self.spoken(within) if not u.echo)
 
     def cells(self):
         """The distinct cells named in what was spoken, in order: [(col, row)]."""
@@ -300,8 +299,8 @@ class Player:
         self.speech.wait_for(rf"Spalte {col}, Zeile {row}\b", step.mark, SPEECH_WITHIN)
         self.settle(step, 1.0)
         cells = step.cells()
-        self.points.add(f"back on the board after {box['name']!r}: the current cell "
-                        f"{self.position} only", cells == [self.position],
+        self.points.add(f"back on the board after {box['name']!r} ({key}): the current "
+                        f"cell {self.position} only", cells == [self.position],
                         f"{len(cells)} cells spoken: {step.text()[:160]!r}")
         return step
 
@@ -312,35 +311,86 @@ class Player:
                       step)
         self.answer_box(box, answer)
 
+    def window_opens(self, what, caption, texts, step):
+        """Waits for the program's window with this caption; whether Orca spoke the texts
+        within SPEECH_WITHIN of the key that opened it (a point)."""
+        window = self.game.wait_box(caption)
+        end = step.sent + SPEECH_WITHIN
+        while True:
+            self.settle(step, 0.3, 1.0)
+            spoken = normal(" ".join(u.text for u in step.spoken(SPEECH_WITHIN)))
+            missing = [t for t in texts if normal(t) not in spoken]
+            if not missing or time.time() > end:
+                break
+        self.points.add(f"{what} speaks {texts} as it opens", not missing,
+                        (f"missing {missing}; " if missing else "") +
+                        f"spoken {step.text(SPEECH_WITHIN)!r}")
+        return window
+
+    def close_window(self, window):
+        self.press("F4", chord="alt", settle=1.0)
+        self.game.wait_box_gone(window)
+
+    def open_windows(self):
+        return [w["name"] for w in self.game.dialogs()]
+
     def info_window(self):
         self.open_menu("h")
         step = self.press("i", settle=0.3)
-        info = self.game.wait_box("Über das Programm")
-        said = self.wait_speech(step, r"Über das Programm", SPEECH_WITHIN)
-        self.settle(step, 1.0)
-        spoken = normal(" ".join(u.text for u in step.utterances))
-        self.points.add("the information window speaks its title as it opens", said,
-                        f"spoken {step.text()!r}")
-        self.points.add("the information window speaks its name and version as it opens",
-                        "Varudovadure" in spoken and "Version 3.1.4" in spoken,
-                        f"spoken {step.text()!r}")
+        info = self.window_opens("the information window", "Über das Programm",
+                                 ["Über das Programm", "Varudovadure", "Version 3.1.4"], step)
         for key in ("Return", "Escape"):
             step = self.press(key, settle=1.5)
             time.sleep(0.5)
-            windows = [w["name"] for w in self.game.dialogs()]
+            windows = self.open_windows()
             self.points.add(f"{key} in the information window opens and closes nothing",
-                            windows == ["Über das Programm"] and
-                            "Der Autor" not in step.text(),
+                            windows == ["Über das Programm"] and "Der Autor" not in step.text(),
                             f"windows then {windows}; spoken {step.text()!r}")
-            for name in windows:
-                if name == "Der Autor":
-                    self.press("F4", chord="alt", settle=1.0)
-                    e2e.wait_until(lambda: all(w["name"] != "Der Autor"
-                                               for w in self.game.dialogs()),
-                                   "the author window to close")
-        if any(w["name"] == "Über das Programm" for w in self.game.dialogs()):
-            self.press("F4", chord="alt", settle=1.0)
-        e2e.wait_until(lambda: not self.game.dialogs(), "the information window to close")
+            author = [w for w in self.game.dialogs() if w["name"] == "Der Autor"]
+            if author:
+                self.close_window(author[0])
+            if not any(w["id"] == info["id"] for w in self.game.dialogs()):
+                self.open_menu("h")  # closed by the key: open it again for the links
+                self.press("i", settle=1.0)
+                info = self.game.wait_box("Über das Programm")
+        # Tab reaches the credit line, a link; Enter on it opens the author window. The other
+        # two links would hand their addresses to the desktop: the test does not press them.
+        credit = None
+        for _ in range(4):
+            step = self.press("Tab", expect=r"link", within=2.0)
+            if re.search(r"©.*link", step.text()):
+                credit = step
+                break
+        self.points.add("Tab in the information window reaches the credit line, a link",
+                        credit is not None,
+                        f"Tab spoke {[s.text() for s in self.steps[-4:]]}")
+        if credit is not None:
+            step = self.press("Return", settle=0.3)
+            try:
+                author = self.window_opens("the author window", "Der Autor",
+                                           ["Der Autor", "Altmeister"], step)
+            except TestFailure as failure:
+                self.points.add("Enter on the credit line reached by Tab opens the author "
+                                "window", False, str(failure))
+            else:
+                self.close_window(author)
+        self.close_window(info)
+
+    def rules_window(self):
+        self.open_menu("h")
+        step = self.press("r", settle=0.3)
+        rules = self.window_opens("the rules window", "Regeln", ["Regeln", "Spielregeln"], step)
+        self.close_window(rules)
+
+    def menu_box(self):
+        """Spiel -> Beenden asks first; Escape answers No and the game goes on."""
+        self.open_menu("s")
+        step = self.press("b", settle=0.3)
+        box = self.window_opens("the box of Spiel -> Beenden", "Bestätigung",
+                                ["Willst du das Programm beenden?"], step)
+        self.press("Escape", settle=1.0)
+        self.game.wait_box_gone(box)
+        self.game.check_running()
 
     # -- what is checked from the transcript once the chests' places are known
 
@@ -353,9 +403,16 @@ class Player:
             hidden = chests - found
             panel = distance_list(cell, hidden, separator)
             left = LEVEL_DIGS - number
-            spoken = normal(" ".join(u.text for u in step.spoken(RESULT_WITHIN)))
+            said = [u.text for u in step.spoken(RESULT_WITHIN) if not u.echo]
+            spoken = normal(" ".join(said))
+
+            def other_cells_out(match):
+                return match.group(0) if (int(match.group(1)), int(match.group(2))) == cell else ""
+
+            # The word counts when it is not another cell's content, read in the same breath.
+            own = " ".join(CELL_MENTION.sub(other_cells_out, text) for text in said)
             parts = {
-                f"the cell word {look!r}": re.search(rf"\b{look}\b", spoken),
+                f"the cell word {look!r}": re.search(rf"\b{look}\b", own),
                 f"the distance list {normal(panel)!r}": normal(panel) in spoken,
                 f"the digs left {digs_left_text(left)!r}":
                     re.search(rf"\b{digs_left_text(left)}\b(?!e)", spoken),
@@ -410,7 +467,9 @@ def chest_places(game, pictures, digs):
 
 
 def write_artifacts(args, player, figures):
-    lines = [step.line() for step in player.steps]
+    lines = [f"# {orca.version()}, {player.game.program}, {time.strftime('%Y-%m-%d %H:%M:%S')}; "
+             "each key, then what Orca spoke, seconds after the key"]
+    lines += [step.line() for step in player.steps]
     log("transcript (key -> what Orca spoke, seconds after the key):\n  " + "\n  ".join(lines))
     log("figures:\n  " + "\n  ".join(figures))
     if args.artifacts:
@@ -424,9 +483,11 @@ def write_artifacts(args, player, figures):
         log(f"transcript and figures in {args.artifacts}")
 
 
-def play(args, session, game, pictures):
+def play(args, session, game, pictures, start):
+    """`start` is the step of the program's start, which holds what Orca spoke until now."""
     player = Player(session, game)
-    start = session.speech.mark()
+    player.steps.append(start)
+    player.settle(start, 1.0)
     unasked = None
     try:
         player.choose_level()
@@ -443,14 +504,19 @@ def play(args, session, game, pictures):
         check(player.end_mark is not None, "the game did not end")
         chests = chest_places(game, pictures, player.digs)
         log(f"the chests were at {sorted(chests)}")
-        player.click_after_end("Return")
-        player.click_after_end("Escape")
+        # With the end box, five boxes opened by a click on the board.
+        for answer in ("Return", "Escape", "Return", "Escape"):
+            player.click_after_end(answer)
         player.info_window()
+        player.rules_window()
+        player.menu_box()
 
         unasked = player.check_results(chests, SEPARATOR)
         player.check_no_leak(chests, player.end_mark)
     finally:
-        everything = session.speech.since(start)
+        everything = session.speech.since(start.mark)
+        clicks = orca.synthesized_clicks(session.debug_file)
+        slow = [c for c in clicks if c[2] is not None and c[2] > 0.5]
         failures = [u for u in session.speech.since(0) if FAILURE_MESSAGE.search(u.text)]
         key_errors = game.output_text().count("QSpiApplication::keyEventError")
         vertical_ok = [v for v in player.vertical if v[1]]
@@ -469,7 +535,10 @@ def play(args, session, game, pictures):
             f"{len(player.board_boxes)}",
             f"false failure messages (Could not find current location): {len(failures)}",
             f"vertical moves that spoke one cell: {len(vertical_ok)} of {len(player.vertical)}",
-            f"utterances in the game: {len(everything)}; keys: {len(player.steps)}",
+            f"Orca's clicks: {len(clicks)}; called a possible failure (pointer not moved) by "
+            f"Orca: {sum(1 for c in clicks if c[3])}; the registry took over 0.5 s to answer: "
+            f"{len(slow)} (" + ", ".join(f"{c[2]:.2f} s" for c in slow) + ")",
+            f"utterances: {len(everything)}; keys: {len(player.steps) - 1}",
             f"the program's QSpiApplication::keyEventError lines: {key_errors}",
         ]
         write_artifacts(args, player, figures)
@@ -488,9 +557,10 @@ def test(scratch):
         session.start()
         workdir = e2e.scratch_workdir(scratch, args.program)
         pictures = e2e.load_pictures(os.path.dirname(args.program))
+        start = Step("(the program starts)", time.time(), session.speech.mark())
         game = e2e.Game(session.x, args.program, workdir, session.env).start()
         game.wait_main_window()
-        play(args, session, game, pictures)
+        play(args, session, game, pictures, start)
     except BaseException:
         if args.artifacts and session.x.env is not None:
             try:
