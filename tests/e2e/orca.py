@@ -102,11 +102,25 @@ def other_orcas():
     return found
 
 
+def wait_for_other_orcas(timeout):
+    """Orca 43 will not start beside another Orca of this user: waits for one to end, then
+    names it."""
+    if other_orcas():
+        log(f"waiting for another Orca of this user to end: {other_orcas()}")
+    try:
+        wait_until(lambda: not other_orcas(), "other Orcas of this user to end", timeout)
+    except TestFailure:
+        raise TestFailure(
+            "another Orca of this user is running, and Orca 43 refuses to start beside it "
+            f"(this test never uses --replace, which would end it): {other_orcas()}") from None
+
+
 class TakeTurns:
     """Holds the machine-wide lock of the Orca tests: one Orca of this harness at a time."""
 
-    def __init__(self, timeout=600.0):
+    def __init__(self, timeout=400.0, others_timeout=200.0):
         self.timeout = timeout
+        self.others_timeout = others_timeout
         self.file = None
 
     def __enter__(self):
@@ -125,14 +139,7 @@ class TakeTurns:
                     raise TestFailure(f"another Orca test held {LOCK_FILE} for "
                                       f"{self.timeout:.0f} s") from None
                 time.sleep(0.5)
-        # Orca 43 will not start beside another Orca of this user; give one that is ending a
-        # moment, then name it.
-        try:
-            wait_until(lambda: not other_orcas(), "other Orcas of this user to end", 30.0)
-        except TestFailure:
-            raise TestFailure(
-                "another Orca of this user is running, and Orca 43 refuses to start beside it "
-                f"(this test never uses --replace, which would end it): {other_orcas()}") from None
+        wait_for_other_orcas(self.others_timeout)
         return self
 
     def __exit__(self, *exc):
@@ -379,28 +386,37 @@ class OrcaSession:
               f"{result.returncode} {result.stderr.strip()}; {self._tail(self.speechd_log)}")
         log("speech-dispatcher speaks with espeak-ng into libao's null driver")
 
-    def _start_orca(self):
+    def _start_orca(self, tries=3):
         prefs = e2e.make_dir(self.env["XDG_DATA_HOME"], "orca")
         with open(os.path.join(prefs, "orca-customizations.py"), "w") as out:
             out.write(ORCA_CUSTOMIZATIONS)
         self.orca_out = os.path.join(self.scratch, "orca.out")
-        with open(self.orca_out, "wb") as out:
-            self.orca = e2e.start_process(
-                ["orca", "--debug-file", self.debug_file, "--user-prefs", prefs],
-                env=self.env, stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
-
-        def ready():
-            code = self.orca.poll()
-            check(code is None, f"Orca ended at start with exit code {code}: "
-                  f"{self._tail(self.orca_out)}")
-            return self.speech.wait_for(r"^Screen reader on\.$|^Bildschirmleser ein", 0, 0)
-
-        try:
-            wait_until(ready, "Orca to say it is on", 60.0)
-        except TestFailure as failure:
-            raise TestFailure(f"{failure}; its output: {self._tail(self.orca_out)}; its debug "
-                              f"file: {self._tail(self.debug_file)}") from None
+        for attempt in range(1, tries + 1):
+            self.speech = SpeechLog(self.debug_file)  # Orca starts its file anew
+            with open(self.orca_out, "wb") as out:
+                self.orca = e2e.start_process(
+                    ["orca", "--debug-file", self.debug_file, "--user-prefs", prefs],
+                    env=self.env, stdin=subprocess.DEVNULL, stdout=out,
+                    stderr=subprocess.STDOUT)
+            try:
+                wait_until(self._orca_ready, "Orca to say it is on", 60.0)
+                break
+            except TestFailure as failure:
+                output = self._tail(self.orca_out)
+                e2e.end_process_group(self.orca)
+                # Another user's Orca that started between the look and ours: wait, try again.
+                if "already running" in output and attempt < tries:
+                    log(f"Orca found another Orca at start: {output}")
+                    wait_for_other_orcas(120.0)
+                    continue
+                raise TestFailure(f"{failure}; its output: {output}; its debug file: "
+                                  f"{self._tail(self.debug_file)}") from None
         log(f"Orca runs (pid {self.orca.pid}); debug file {self.debug_file}")
+
+    def _orca_ready(self):
+        code = self.orca.poll()
+        check(code is None, f"Orca ended at start with exit code {code}")
+        return self.speech.wait_for(r"^Screen reader on\.$|^Bildschirmleser ein", 0, 0)
 
     @staticmethod
     def _tail(path, lines=15):

@@ -3,21 +3,27 @@ keys only, and Orca's own "left click" (KP_Divide in its desktop layout clicks t
 focused object) to dig. What the player learns is what Orca spoke, read from its debug file.
 
 The game: Level "Vorwitziger" (5 digs), Spiel -> Quinsel verstecken, arrow keys to a cell,
-KP_Divide to dig, until the end box; then a click after the end, and Hilfe -> Info. Checked,
-each as a point of its own, all reported together at the end:
+KP_Divide to dig, until the end box; then four clicks after the end (five boxes opened by a
+click on the board in all), Hilfe -> Info with its links and the author window, Hilfe -> Regeln,
+and Spiel -> Beenden answered No. Checked, each as a point of its own, all reported together at
+the end:
 
 - after each dig, within 2 s and without a further key: the cell's new content ("Maulwurf" or
   "Truhe"), panel 0's distance list exactly as the game shows it, and the digs left as the title
   shows them;
 - Up and Down speak one cell, the one moved to; coming back to the board from a box speaks the
   current cell only;
-- the end box and every other box opened by a click on the board are spoken with their text;
+- the end box and every other box opened by a click on the board are spoken with their text,
+  and so is the box of Beenden;
 - after hiding, the first arrow key reaches the board (cell 0,0) without a Tab; a level's menu
   item tells its digs, and the new title after choosing a level is spoken;
-- the information window speaks its name and version as it opens, and Enter and Escape there
-  open and close nothing;
+- the information window speaks its title, name and version as it opens; Enter and Escape there
+  open and close nothing; Tab reaches the credit line and Enter on it opens the author window,
+  which speaks its picture; the rules window speaks its heading;
 - nothing Orca speaks before the end gives away a chest not yet dug;
 - Orca's "Could not find current location" after a click: counted, expected none.
+
+Orca runs with its default settings (tests/e2e/orca.py says what the session sets around it).
 
 The chests' places are not known to the test while it plays (the program has no way to fix
 them, and the test adds none): it learns them from the board at the end, where every chest
@@ -84,6 +90,14 @@ def digs_left_text(left):
     return f"{left} Versuch" + ("" if left == 1 else "e")
 
 
+def without_other_cells(text, cell):
+    """The text with every other cell's name and content left out: a word read in the same
+    breath for another cell does not count for this one."""
+    def keep_own(match):
+        return match.group(0) if (int(match.group(1)), int(match.group(2))) == cell else ""
+    return CELL_MENTION.sub(keep_own, text)
+
+
 class Step:
     """One key and what Orca spoke for it."""
 
@@ -111,7 +125,7 @@ class Step:
 
     def line(self):
         said = " | ".join(f"{u.text!r} (+{u.when - self.sent:.2f} s)" for u in self.utterances)
-        return f"{self.key} -> {said or '(nothing)'}"
+        return f"{self.key} → {said or '(nothing)'}"
 
 
 class Points:
@@ -403,26 +417,33 @@ class Player:
             hidden = chests - found
             panel = distance_list(cell, hidden, separator)
             left = LEVEL_DIGS - number
-            said = [u.text for u in step.spoken(RESULT_WITHIN) if not u.echo]
-            spoken = normal(" ".join(said))
-
-            def other_cells_out(match):
-                return match.group(0) if (int(match.group(1)), int(match.group(2))) == cell else ""
-
-            # The word counts when it is not another cell's content, read in the same breath.
-            own = " ".join(CELL_MENTION.sub(other_cells_out, text) for text in said)
-            parts = {
-                f"the cell word {look!r}": re.search(rf"\b{look}\b", own),
-                f"the distance list {normal(panel)!r}": normal(panel) in spoken,
-                f"the digs left {digs_left_text(left)!r}":
-                    re.search(rf"\b{digs_left_text(left)}\b(?!e)", spoken),
+            checks = {
+                f"the cell word {look!r}": lambda texts: re.search(
+                    rf"\b{look}\b", " ".join(without_other_cells(t, cell) for t in texts)),
+                f"the distance list {normal(panel)!r}":
+                    lambda texts: normal(panel) in normal(" ".join(texts)),
+                f"the digs left {digs_left_text(left)!r}": lambda texts: re.search(
+                    rf"\b{digs_left_text(left)}\b(?!e)", normal(" ".join(texts))),
             }
-            missing = [name for name, ok in parts.items() if not ok]
+            # When each part was first complete, in what came since the key.
+            said = [u for u in step.utterances if not u.echo]
+            heard = {}
+            for count in range(1, len(said) + 1):
+                texts = [u.text for u in said[:count]]
+                for name, test in checks.items():
+                    if name not in heard and test(texts):
+                        heard[name] = said[count - 1].when - step.sent
+            missing = [name for name in checks
+                       if name not in heard or heard[name] > RESULT_WITHIN]
+            late = {name: f"{heard[name]:.2f} s" for name in missing if name in heard}
             unasked += not missing
+            if missing:
+                detail = (f"missing {'; '.join(missing)}" + (f" (late: {late})" if late else "") +
+                          f"; spoken {step.text()!r}")
+            else:
+                detail = f"all spoken after {max(heard.values()):.2f} s"
             self.points.add(f"dig {number} at {cell}: its results are spoken within "
-                            f"{RESULT_WITHIN:.0f} s", not missing,
-                            ("missing " + "; ".join(missing) + f"; spoken {step.text()!r}")
-                            if missing else "")
+                            f"{RESULT_WITHIN:.0f} s", not missing, detail)
         return unasked
 
     def check_no_leak(self, chests, end_mark):
@@ -470,7 +491,7 @@ def write_artifacts(args, player, figures):
     lines = [f"# {orca.version()}, {player.game.program}, {time.strftime('%Y-%m-%d %H:%M:%S')}; "
              "each key, then what Orca spoke, seconds after the key"]
     lines += [step.line() for step in player.steps]
-    log("transcript (key -> what Orca spoke, seconds after the key):\n  " + "\n  ".join(lines))
+    log("transcript (key → what Orca spoke, seconds after the key):\n  " + "\n  ".join(lines))
     log("figures:\n  " + "\n  ".join(figures))
     if args.artifacts:
         with open(os.path.join(args.artifacts, "transcript.txt"), "w") as out:
