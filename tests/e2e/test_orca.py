@@ -225,7 +225,9 @@ class Player:
         self.open_menu("s")
         step = self.press("q", settle=0.3)
         self.game.wait_title(e2e.TITLE)
-        self.settle(step)
+        self.settle(step, 1.0)
+        self.points.add("after hiding no cell is current until the first arrow key (none "
+                        "spoken)", not step.cells(), f"spoken {step.text()!r}")
 
     def first_move(self):
         """The first arrow key after hiding; Tab first when it does not reach the board."""
