@@ -315,16 +315,17 @@ class Player:
         self.speech.wait_for(rf"Spalte {col}, Zeile {row}\b", step.mark, SPEECH_WITHIN)
         self.settle(step, 1.0)
         cells = step.cells()
-        self.points.add(f"back on the board after {box['name']!r} ({key}): the current "
-                        f"cell {self.position} only", cells == [self.position],
+        self.points.add(f"back on the board after box {len(self.board_boxes)} "
+                        f"{box['name']!r} ({key}): the current cell {self.position} only",
+                        cells == [self.position],
                         f"{len(cells)} cells spoken: {step.text()[:160]!r}")
         return step
 
     def click_after_end(self, answer):
         step = self.press("KP_Divide", settle=0.1, timeout=0.5)
         box = self.game.wait_box("Fehler")
-        self.read_box("the box of a click after the end", ["Das Spiel ist schon zu Ende!"],
-                      step)
+        self.read_box(f"the box of click {len(self.board_boxes)} after the end",
+                      ["Das Spiel ist schon zu Ende!"], step)
         self.answer_box(box, answer)
 
     def window_opens(self, what, caption, texts, step):
