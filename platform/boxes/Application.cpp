@@ -5,6 +5,7 @@
 
 #include "platform/boxes/ErrorBox.h"
 #include "platform/desktop/WaylandFrameSettle.h"
+#include "platform/desktop/WaylandModalHint.h"
 
 namespace varudov {
 namespace {
@@ -21,6 +22,7 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
       args.isEmpty() || args.first().isEmpty() ? applicationFilePath() : args.first();
   title_ = TitleFromExecutable(executable);
   WaylandFrameSettle::Install(this);
+  WaylandModalHint::Install();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
