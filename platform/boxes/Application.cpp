@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/boxes/ErrorBox.h"
+#include "platform/desktop/ModalInput.h"
 #include "platform/desktop/WaylandFrameSettle.h"
 #include "platform/desktop/WaylandModalHint.h"
 
@@ -23,11 +24,16 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   title_ = TitleFromExecutable(executable);
   WaylandFrameSettle::Install(this);
   WaylandModalHint::Install();
+  KeepKeyboardInModalWindow(this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   // The box opens after the handler has been left, outside the catch blocks.
   std::string errorText;
+  if (IsCloseOfBlockedWindow(*receiver, *event)) {
+    event->ignore();  // the window stays open and asks nothing
+    return true;
+  }
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {
