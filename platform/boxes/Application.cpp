@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "platform/boxes/ErrorBox.h"
+#include "platform/desktop/ModalInput.h"
 #include "platform/desktop/WaylandFrameSettle.h"
+#include "platform/desktop/WaylandModalHint.h"
 
 namespace varudov {
 namespace {
@@ -21,11 +23,17 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
       args.isEmpty() || args.first().isEmpty() ? applicationFilePath() : args.first();
   title_ = TitleFromExecutable(executable);
   WaylandFrameSettle::Install(this);
+  WaylandModalHint::Install();
+  KeepKeyboardInModalWindow(this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
   // The box opens after the handler has been left, outside the catch blocks.
   std::string errorText;
+  if (IsCloseOfBlockedWindow(*receiver, *event)) {
+    event->ignore();  // the window stays open and asks nothing
+    return true;
+  }
   try {
     return QApplication::notify(receiver, event);
   } catch (const std::exception& error) {

@@ -35,7 +35,8 @@ WaylandClient Lookup(bool& complete) {
              Find(library, "wl_display_flush", client.flush) &&
              Find(library, "wl_registry_interface", client.registryInterface) &&
              Find(library, "wl_seat_interface", client.seatInterface) &&
-             Find(library, "wl_pointer_interface", client.pointerInterface);
+             Find(library, "wl_pointer_interface", client.pointerInterface) &&
+             Find(library, "wl_surface_interface", client.surfaceInterface);
   return client;
 }
 

@@ -21,6 +21,7 @@ struct WaylandClient {
   const wl_interface* registryInterface;
   const wl_interface* seatInterface;
   const wl_interface* pointerInterface;
+  const wl_interface* surfaceInterface;
 
   // Null unless the application runs on Qt's wayland platform. Looked up once, so not before the
   // application object exists.

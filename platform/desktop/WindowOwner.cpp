@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <optional>
 
+#include "platform/desktop/WaylandModalHint.h"
 #include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/Workarounds.h"
 
@@ -149,7 +150,12 @@ OwnedShowing::OwnedShowing(QWidget& window) : previouslyActive_(QApplication::ac
   QWidget* owner = OwnerOfNewWindow(window);
   if (owner == nullptr) return;
   window.winId();  // the window's handle, to carry the owner when it is shown
-  if (QWindow* handle = window.windowHandle()) handle->setTransientParent(owner->windowHandle());
+  QWindow* handle = window.windowHandle();
+  if (handle == nullptr) return;
+  handle->setTransientParent(owner->windowHandle());
+  // Work-around WaylandModalHint: mutter places a toplevel over its parent, and keeps the
+  // keyboard in it, only when it knows the toplevel is a modal dialog.
+  if (window.isModal()) modalMark_ = WaylandModalHint::MarkModal(*handle);
 }
 
 OwnedShowing::~OwnedShowing() {

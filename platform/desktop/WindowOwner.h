@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <memory>
 
 namespace varudov {
 
@@ -14,7 +15,8 @@ namespace varudov {
 QWidget* OwnerOfNewWindow(const QWidget& window);
 
 // One showing of a box or secondary window: from its construction the window is a transient
-// child of its owner; when it ends, after the window was hidden, the window that was active
+// child of its owner, and a modal one is marked modal for mutter (work-around WaylandModalHint);
+// when it ends, after the window was hidden, the window that was active
 // at the start is active again (work-around KeyboardBack).
 class OwnedShowing {
  public:
@@ -25,6 +27,7 @@ class OwnedShowing {
 
  private:
   QPointer<QWidget> previouslyActive_;
+  std::unique_ptr<QObject> modalMark_;  // work-around WaylandModalHint, while shown
 };
 
 // Work-around KeepUnmaximized: a maximize request for a window without a maximize button is

@@ -21,6 +21,9 @@ constexpr Row kRows[] = {
     {Workaround::WidthForWholeTitle, "WidthForWholeTitle", 0, 0},
     {Workaround::KeyboardBack, "KeyboardBack", 0, 0},
     {Workaround::ExitWithoutTeardown, "ExitWithoutTeardown", 0, 0},
+    {Workaround::WaylandModalHint, "WaylandModalHint", 0, 0},
+    {Workaround::KeyboardToModal, "KeyboardToModal", 0, 0},
+    {Workaround::NoCloseWhileBlocked, "NoCloseWhileBlocked", 0, 0},
 };
 
 const Row& RowOf(Workaround workaround) {

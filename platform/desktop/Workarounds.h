@@ -20,6 +20,9 @@ enum class Workaround {
   WidthForWholeTitle,   // Qt's Wayland title bar cuts a title wider than its window
   KeyboardBack,         // nobody gives the keyboard back when a box closes
   ExitWithoutTeardown,  // Qt 6.4's Wayland client can hang in its teardown
+  WaylandModalHint,     // Qt does not tell mutter that a box is modal
+  KeyboardToModal,      // a Wayland compositor gives the keyboard to a window a box blocks
+  NoCloseWhileBlocked,  // Qt's Wayland client closes a window that a box blocks
 };
 
 // The row's name, as the table, the sites and VARUDOV_WORKAROUNDS_OFF spell it.

@@ -6,11 +6,14 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 #include <utility>
 
 #include "platform/boxes/Application.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/MainWindowFixture.h"
+#include "ui/Info.h"
+#include "ui/Regeln.h"
 
 namespace varudov::test {
 namespace {
@@ -323,6 +326,63 @@ TEST_F(QuinselTest, CloseAnsweredYesWarnsAndCloses) {
   EXPECT_EQ(boxes[1].caption, "Warnung");
   EXPECT_EQ(boxes[1].text, "Die Varudovadure wird eingestellt!");
   EXPECT_FALSE(sf->isVisible());
+}
+
+// While a box or help window is open, a Wayland compositor may give the main window the
+// keyboard (a click on it) and then send it a close request (Alt+F4), which Qt's Wayland client
+// hands on as QWindow::close(). The keyboard goes back to the open window, and the close request
+// asks nothing and closes nothing.
+TEST_F(QuinselTest, MainWindowBlockedByAModalWindowTakesNeitherKeyboardNorCloseRequest) {
+  TRegelnBox regeln;
+  TInfoBox info;
+  RegelnBox = &regeln;
+  InfoBox = &info;
+  const struct {
+    const char* opened;
+    std::function<void(TSF&)> open;
+    QString caption;
+  } cases[] = {
+      {"the rules window", [](TSF& window) { window.RegelnClick(); }, "Regeln"},
+      {"the information window", [](TSF& window) { window.InfoClick(); }, "Über das Programm"},
+      {"the quit question", [](TSF& window) { window.Beenden->trigger(); }, "Bestätigung"},
+  };
+  CreateWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.opened);
+    ClearAnswers();
+    boxes.clear();
+    bool keyboardBack = false;
+    QStringList asked;
+    AnswerBox([&](QWidget* modal) {
+      CloseWhenDone closing(modal);
+      bool mainWindowHadIt = false;
+      QObject scope;
+      QObject::connect(qGuiApp, &QGuiApplication::focusWindowChanged, &scope,
+                       [&](QWindow* focused) { mainWindowHadIt |= focused == sf->windowHandle(); });
+      sf->activateWindow();  // the compositor's choice, not the program's
+      ASSERT_TRUE(WaitUntil([&] { return mainWindowHadIt; }, 2000));
+      keyboardBack = WaitUntil([&] { return QApplication::activeWindow() == modal; }, 500);
+      AnswerModalAbove(
+          modal,
+          [&](QWidget* question) {
+            asked << BoxText(question);
+            QTest::keyClick(question, Qt::Key_Escape);
+          },
+          1000, &scope);
+      sf->windowHandle()->close();
+      QTest::qWait(50);
+      EXPECT_TRUE(modal->isVisible());
+    });
+    c.open(*sf);
+    EXPECT_TRUE(keyboardBack) << "the keyboard stayed in the main window";
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.front().caption, c.caption);
+    EXPECT_TRUE(asked.isEmpty()) << "the close request asked: " << asked.join('|').toStdString();
+    EXPECT_TRUE(sf->isVisible());
+    ActivateMainWindow();
+  }
+  RegelnBox = nullptr;
+  InfoBox = nullptr;
 }
 
 // A main window whose board maps the next press outside the cells, as no real press does.
