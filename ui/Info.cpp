@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPalette>
+#include <QShowEvent>
 
 #include "platform/boxes/Application.h"
 #include "platform/toolkit/Colors.h"
@@ -96,6 +97,17 @@ void TInfoBox::BuildControls() {
   connect(MailTo, &TLinkLabel::clicked, this, Guard([this] { MailToClick(); }));
   connect(MailTo, &TLinkLabel::entered, this, Guard([this] { MailToMouseEnter(); }));
   connect(MailTo, &TLinkLabel::left, this, Guard([this] { MailToMouseLeave(); }));
+
+  // A screen reader reads a window's labels of three words and more as it opens; the name and
+  // the version are told as the window's description.
+  setAccessibleDescription(ProductName->text() + QStringLiteral(", ") + Version->text());
+}
+
+void TInfoBox::showEvent(QShowEvent* event) {
+  TForm::showEvent(event);
+  // None of the controls has the focus as the window opens, so that Return and Escape reach
+  // the window, which ignores them; Tab reaches the links.
+  if (!event->spontaneous()) setFocus(Qt::OtherFocusReason);
 }
 
 void TInfoBox::InternetClick() {

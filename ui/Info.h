@@ -38,6 +38,7 @@ class TInfoBox : public TForm {
 
  protected:
   void BuildControls() override;
+  void showEvent(QShowEvent* event) override;
 };
 
 extern TInfoBox* InfoBox;

@@ -21,6 +21,9 @@ constexpr Row kRows[] = {
     {Workaround::WidthForWholeTitle, "WidthForWholeTitle", 0, 0},
     {Workaround::KeyboardBack, "KeyboardBack", 0, 0},
     {Workaround::ExitWithoutTeardown, "ExitWithoutTeardown", 0, 0},
+    {Workaround::SpokenAnnouncements, "SpokenAnnouncements", 0, 0},
+    {Workaround::BoardReadByCell, "BoardReadByCell", 0, 0},
+    {Workaround::BoxTextOnButton, "BoxTextOnButton", 0, 0},
 };
 
 const Row& RowOf(Workaround workaround) {

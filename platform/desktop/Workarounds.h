@@ -20,6 +20,9 @@ enum class Workaround {
   WidthForWholeTitle,   // Qt's Wayland title bar cuts a title wider than its window
   KeyboardBack,         // nobody gives the keyboard back when a box closes
   ExitWithoutTeardown,  // Qt 6.4's Wayland client can hang in its teardown
+  SpokenAnnouncements,  // Orca 43 hears no change of a title, a label or a table cell from Qt
+  BoardReadByCell,      // Orca 43 reads a whole row of a table at every move up or down
+  BoxTextOnButton,      // Orca 43 skips a box's text when a click it handles late opened it
 };
 
 // The row's name, as the table, the sites and VARUDOV_WORKAROUNDS_OFF spell it.
