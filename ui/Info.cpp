@@ -1,5 +1,6 @@
 #include "ui/Info.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QPalette>
 #include <QShowEvent>
@@ -108,6 +109,15 @@ void TInfoBox::showEvent(QShowEvent* event) {
   // None of the controls has the focus as the window opens, so that Return and Escape reach
   // the window, which ignores them; Tab reaches the links.
   if (!event->spontaneous()) setFocus(Qt::OtherFocusReason);
+}
+
+void TInfoBox::changeEvent(QEvent* event) {
+  TForm::changeEvent(event);
+  // Activated with the focus nowhere (the window system may activate it before it has been
+  // shown), the window itself takes it.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+      QApplication::focusWidget() == nullptr)
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TInfoBox::InternetClick() {

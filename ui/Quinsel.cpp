@@ -15,6 +15,7 @@
 #include <QSessionManager>
 #endif
 
+#include "platform/accessibility/MenuItemDescription.h"
 #include "platform/boxes/Application.h"
 #include "platform/boxes/MessageDlg.h"
 #include "platform/desktop/WindowOwner.h"
@@ -90,6 +91,8 @@ void TSF::BuildMenu() {
   for (std::size_t i = 0; i < Levels.size(); ++i) {
     QAction* item = Level->addAction(FromUtf8(Levels[i].caption));
     item->setCheckable(true);
+    // A screen reader tells the level's digs with its caption.
+    SetMenuItemDescription(*item, QStringLiteral("%1 Versuche").arg(Levels[i].maxVersuche));
     levelGroup_->addAction(item);
     levelActions_[i] = item;
     connect(item, &QAction::triggered, this, Guard([this, item] { LevelClick(item); }));

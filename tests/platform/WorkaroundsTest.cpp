@@ -43,9 +43,11 @@ TEST(WorkaroundsTest, ActsUnlessSwitchedOffOrFixedInTheRunningQt) {
 }
 
 TEST(WorkaroundsTest, EveryRowHasAName) {
-  for (Workaround workaround : {Workaround::WaylandPointerFocus, Workaround::WaylandFrameSettle,
-                                Workaround::KeepUnmaximized, Workaround::WidthForWholeTitle,
-                                Workaround::KeyboardBack, Workaround::ExitWithoutTeardown}) {
+  for (Workaround workaround :
+       {Workaround::WaylandPointerFocus, Workaround::WaylandFrameSettle,
+        Workaround::KeepUnmaximized, Workaround::WidthForWholeTitle, Workaround::KeyboardBack,
+        Workaround::ExitWithoutTeardown, Workaround::SpokenAnnouncements,
+        Workaround::BoardReadByCell, Workaround::BoxTextOnButton}) {
     EXPECT_TRUE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2), QString()));
     EXPECT_FALSE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2),
                                   QString::fromLatin1(NameOf(workaround))))
