@@ -15,6 +15,8 @@ void TAutor::BuildControls() {
   TolvoBild->setToolTip(QStringLiteral("Altmeister"));
   // Screen readers name the picture by its hint.
   TolvoBild->setAccessibleName(TolvoBild->toolTip());
+  // Read with the window as it opens: it holds no control that takes the focus.
+  setAccessibleDescription(TolvoBild->accessibleName());
 }
 
 }  // namespace varudov

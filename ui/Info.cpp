@@ -1,7 +1,9 @@
 #include "ui/Info.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QPalette>
+#include <QShowEvent>
 
 #include "platform/boxes/Application.h"
 #include "platform/toolkit/Colors.h"
@@ -96,6 +98,26 @@ void TInfoBox::BuildControls() {
   connect(MailTo, &TLinkLabel::clicked, this, Guard([this] { MailToClick(); }));
   connect(MailTo, &TLinkLabel::entered, this, Guard([this] { MailToMouseEnter(); }));
   connect(MailTo, &TLinkLabel::left, this, Guard([this] { MailToMouseLeave(); }));
+
+  // A screen reader reads a window's labels of three words and more as it opens; the name and
+  // the version are told as the window's description.
+  setAccessibleDescription(ProductName->text() + QStringLiteral(", ") + Version->text());
+}
+
+void TInfoBox::showEvent(QShowEvent* event) {
+  TForm::showEvent(event);
+  // None of the controls has the focus as the window opens, so that Return and Escape reach
+  // the window, which ignores them; Tab reaches the links.
+  if (!event->spontaneous()) setFocus(Qt::OtherFocusReason);
+}
+
+void TInfoBox::changeEvent(QEvent* event) {
+  TForm::changeEvent(event);
+  // Activated with the focus nowhere (the window system may activate it before it has been
+  // shown), the window itself takes it.
+  if (event->type() == QEvent::ActivationChange && isActiveWindow() &&
+      QApplication::focusWidget() == nullptr)
+    setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TInfoBox::InternetClick() {

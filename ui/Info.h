@@ -38,6 +38,8 @@ class TInfoBox : public TForm {
 
  protected:
   void BuildControls() override;
+  void showEvent(QShowEvent* event) override;
+  void changeEvent(QEvent* event) override;
 };
 
 extern TInfoBox* InfoBox;

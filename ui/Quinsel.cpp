@@ -10,13 +10,16 @@
 #include <QPainter>
 #include <QShortcut>
 #include <QTimer>
+#include <utility>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
 
+#include "platform/accessibility/MenuItemDescription.h"
 #include "platform/boxes/Application.h"
 #include "platform/boxes/MessageDlg.h"
 #include "platform/desktop/WindowOwner.h"
+#include "platform/desktop/Workarounds.h"
 #include "platform/toolkit/CentreOnScreen.h"
 #include "platform/toolkit/Colors.h"
 #include "ui/Info.h"
@@ -88,6 +91,8 @@ void TSF::BuildMenu() {
   for (std::size_t i = 0; i < Levels.size(); ++i) {
     QAction* item = Level->addAction(FromUtf8(Levels[i].caption));
     item->setCheckable(true);
+    // A screen reader tells the level's digs with its caption.
+    SetMenuItemDescription(*item, QStringLiteral("%1 Versuche").arg(Levels[i].maxVersuche));
     levelGroup_->addAction(item);
     levelActions_[i] = item;
     connect(item, &QAction::triggered, this, Guard([this, item] { LevelClick(item); }));
@@ -175,7 +180,36 @@ void TSF::FormMouseMove() {
 }
 
 void TSF::SpielFeldMouseDown(Qt::MouseButton, TShiftState Shift, int X, int Y) {
+  int col = -1;
+  int row = -1;
+  SpielFeld->MouseToCell(X, Y, col, row);
+  if (col >= 0 && row >= 0) {
+    digCell_ = QPoint(col, row);
+    digCellWordBefore_ = FromUtf8(game_.CellWord(col, row));
+  }
+  digNews_ = {};
+  // A failed run-time check leaves through here too; what was gathered is told all the same.
+  struct Done {
+    TSF* window;
+    ~Done() {
+      window->AnnounceDigNews();
+      window->digCell_.reset();
+    }
+  } done{this};
   game_.SpielFeldMouseDown(Shift, X, Y);
+}
+
+// Work-around SpokenAnnouncements: Orca 43 hears no new title and no changed cell or panel.
+void TSF::AnnounceDigNews() {
+  const DigNews news = std::exchange(digNews_, {});
+  Announce(news.cell);
+  Announce(news.distances);
+  Announce(news.title);
+}
+
+void TSF::Announce(const QString& text) {
+  if (!text.isEmpty() && WorkaroundNeeded(Workaround::SpokenAnnouncements))
+    StatusBar->Announce(text);
 }
 
 void TSF::SpielFeldMouseMove(TShiftState, int X, int Y) {
@@ -193,6 +227,10 @@ void TSF::SpielFeldDrawCell(QPainter& canvas, int ACol, int ARow, QRect Rect) {
 
 void TSF::VersteckenClick() {
   game_.VersteckenClick();
+  // The new game is played on the board: it takes the keyboard, with no current cell, so that
+  // the first arrow key starts at the first cell.
+  SpielFeld->SetSelection(-1, -1);
+  SpielFeld->setFocus(Qt::OtherFocusReason);
 }
 
 void TSF::LevelClick(QAction* Sender) {
@@ -256,10 +294,18 @@ void TSF::CommitData(QSessionManager& manager) {
 
 void TSF::SetCaption(const std::string& text) {
   setWindowTitle(FromUtf8(text));
+  // A new title is told as the level is chosen, as a game is hidden and as it ends; during a
+  // dig it waits for the dig's other news.
+  if (digCell_) {
+    digNews_.title = windowTitle();
+  } else {
+    Announce(windowTitle());
+  }
 }
 
 void TSF::SetStatusText0(const std::string& text) {
   StatusBar->SetPanelText(0, FromUtf8(text));
+  if (digCell_) digNews_.distances = StatusBar->PanelText(0);
 }
 
 void TSF::SetStatusText1(const std::string& text) {
@@ -268,11 +314,20 @@ void TSF::SetStatusText1(const std::string& text) {
 
 TModalResult TSF::MessageDlg(const std::string& text, TMsgDlgType kind, TMsgDlgButtons buttons,
                              int helpContext) {
+  // The dig's news come before the box that ends the game.
+  AnnounceDigNews();
   return varudov::MessageDlg(FromUtf8(text), kind, buttons, helpContext);
 }
 
 void TSF::RepaintBoard() {
   SpielFeld->Repaint();
+  if (digCell_) {
+    const QString word = FromUtf8(game_.CellWord(digCell_->x(), digCell_->y()));
+    if (word != digCellWordBefore_) {
+      digNews_.cell = word;
+      digCellWordBefore_ = word;
+    }
+  }
 }
 
 void TSF::SetBoardEnabled(bool enabled) {

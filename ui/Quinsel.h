@@ -4,8 +4,11 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QPoint>
+#include <QString>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "core/Spiel.h"
 #include "core/SpielFenster.h"
@@ -92,6 +95,17 @@ class TSF : public QMainWindow, private SpielFenster {
   void SetLevelChecked(LevelItem item, bool checked) override;
   void MouseToCell(std::int32_t x, std::int32_t y, std::int32_t& col, std::int32_t& row) override;
 
+  // What a screen reader is told of a dig: gathered while the press is handled and spoken
+  // before a box opens or when the press is done, the cell first, then the distances, then
+  // the title.
+  struct DigNews {
+    QString cell;
+    QString distances;
+    QString title;
+  };
+  void AnnounceDigNews();
+  void Announce(const QString& text);
+
   void BuildMenu();
   void BuildClientArea();
   void ReadDecimalSeparator();
@@ -104,6 +118,10 @@ class TSF : public QMainWindow, private SpielFenster {
   QActionGroup* levelGroup_ = nullptr;
   std::array<QAction*, 6> levelActions_{};
   bool shownBefore_ = false;
+  // While a press on the board is handled: the dug cell and what is to be told of it.
+  std::optional<QPoint> digCell_;
+  QString digCellWordBefore_;
+  DigNews digNews_;
 };
 
 // The main window, from the moment its creation begins until the program ends.

@@ -64,6 +64,9 @@ void TRegelnBox::BuildControls() {
   Ueberschrift->setAutoFillBackground(true);
   Ueberschrift->move(126, 28);
   Ueberschrift->adjustSize();
+  // A screen reader reads a window's labels of three words and more as it opens; the
+  // one-word heading is told as the window's description.
+  setAccessibleDescription(Ueberschrift->text());
 
   MemoRegeln->setGeometry(16, 96, 353, 153);
   MemoRegeln->setFont(KidsFont(13));

@@ -10,6 +10,11 @@ namespace varudov {
 
 namespace {
 
+QAccessible::Role& GridRole() {
+  static QAccessible::Role role = QAccessible::Table;
+  return role;
+}
+
 // The grid behind a widget; none once the widget's grid part is gone (while it is destroyed).
 const TAccessibleCellGrid* GridOf(const QObject* object) {
   return qobject_cast<const TAccessibleCellGrid*>(object);
@@ -86,7 +91,7 @@ class TStringGridAccessible : public QAccessibleWidget,
                               public QAccessible::ActivationObserver {
  public:
   TStringGridAccessible(QWidget* widget, const TAccessibleCellGrid& grid)
-      : QAccessibleWidget(widget, QAccessible::Table),
+      : QAccessibleWidget(widget, GridRole()),
         cellIds_(static_cast<std::size_t>(grid.ColCount() * grid.RowCount()), 0) {
     // Qt makes the table at start-up already (naming the widget asks for it). While no
     // assistive tool listens, nobody hears the names: they are read when one starts to.
@@ -231,8 +236,9 @@ TStringGridAccessible* AccessibleOf(QWidget& grid) {
 
 }  // namespace
 
-void InstallStringGridAccessibility() {
-  static const bool installed = [] {
+void InstallStringGridAccessibility(QAccessible::Role role) {
+  static const bool installed = [role] {
+    GridRole() = role;
     QAccessible::installFactory(StringGridFactory);
     return true;
   }();

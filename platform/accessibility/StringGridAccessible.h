@@ -5,6 +5,7 @@
 // it, not the other way round.
 #pragma once
 
+#include <QAccessible>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
@@ -32,9 +33,10 @@ class TAccessibleCellGrid {
   virtual std::optional<QPoint> CurrentCell() const = 0;
 };
 
-// Makes assistive tools see every widget that implements TAccessibleCellGrid as such a table.
-// Safe to call more than once.
-void InstallStringGridAccessibility();
+// Makes assistive tools see every widget that implements TAccessibleCellGrid as such a table,
+// of the role given (a table, or a pane that holds the table's cells: see the work-around
+// BoardReadByCell). Safe to call more than once; the first call's role holds.
+void InstallStringGridAccessibility(QAccessible::Role role = QAccessible::Table);
 
 // A cell's position in words, column first and counted from 0 as the coordinates readout
 // counts: "Spalte 3, Zeile 4".

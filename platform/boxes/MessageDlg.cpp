@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/desktop/WindowOwner.h"
+#include "platform/desktop/Workarounds.h"
 #include "platform/toolkit/CentreOnScreen.h"
 #include "platform/toolkit/DialogWindow.h"
 
@@ -161,6 +162,12 @@ class TMessageBox : public QDialog {
       buttons_.push_back({kindOfButton.button, button});
     }
     row->addStretch();
+    // Work-around BoxTextOnButton: the text labels the button that has the focus as the box
+    // opens, so that Orca 43 reads it with that button. When the box opens from a click that
+    // Orca handles only once the box is active, it takes the box for the window it already
+    // knows and says nothing of its activation, only the focused button.
+    if (!buttons_.empty() && WorkaroundNeeded(Workaround::BoxTextOnButton))
+      message->setBuddy(buttons_.front().widget);
 
     auto* layout = new QVBoxLayout(this);
     layout->setSizeConstraint(QLayout::SetFixedSize);

@@ -24,6 +24,9 @@ constexpr Row kRows[] = {
     {Workaround::WaylandModalHint, "WaylandModalHint", 0, 0},
     {Workaround::KeyboardToModal, "KeyboardToModal", 0, 0},
     {Workaround::NoCloseWhileBlocked, "NoCloseWhileBlocked", 0, 0},
+    {Workaround::SpokenAnnouncements, "SpokenAnnouncements", 0, 0},
+    {Workaround::BoardReadByCell, "BoardReadByCell", 0, 0},
+    {Workaround::BoxTextOnButton, "BoxTextOnButton", 0, 0},
 };
 
 const Row& RowOf(Workaround workaround) {

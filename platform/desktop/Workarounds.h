@@ -23,6 +23,9 @@ enum class Workaround {
   WaylandModalHint,     // Qt does not tell mutter that a box is modal
   KeyboardToModal,      // a Wayland compositor gives the keyboard to a window a box blocks
   NoCloseWhileBlocked,  // Qt's Wayland client closes a window that a box blocks
+  SpokenAnnouncements,  // Orca 43 hears no change of a title, a label or a table cell from Qt
+  BoardReadByCell,      // Orca 43 reads a whole row of a table at every move up or down
+  BoxTextOnButton,      // Orca 43 skips a box's text when a click it handles late opened it
 };
 
 // The row's name, as the table, the sites and VARUDOV_WORKAROUNDS_OFF spell it.

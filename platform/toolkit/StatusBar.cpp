@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "core/Laufzeitfehler.h"
+#include "platform/accessibility/Announcement.h"
 #include "platform/toolkit/Bevel.h"
 #include "platform/toolkit/Fonts.h"
 
@@ -114,6 +115,10 @@ void TStatusBar::paintEvent(QPaintEvent*) {
   painter.fillRect(rect(), background_);
   for (int i = 0; i < PanelCount(); ++i)
     DrawBevel(painter, PanelRect(i), kBevelShadow, kBevelHighlight);  // lowered
+}
+
+void TStatusBar::Announce(const QString& text) {
+  varudov::Announce(*this, text);
 }
 
 }  // namespace varudov

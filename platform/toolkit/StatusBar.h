@@ -42,6 +42,8 @@ class TStatusBar : public QStatusBar {
   QFont TextFont(int index) const;
   // The label that shows the panel's text.
   QLabel* PanelLabel(int index) const;
+  // Has a screen reader speak `text` at once, as the bar's news (Announcement.h).
+  void Announce(const QString& text);
 
  protected:
   void paintEvent(QPaintEvent* event) override;

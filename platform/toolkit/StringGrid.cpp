@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "platform/desktop/Workarounds.h"
 #include "platform/toolkit/Bevel.h"
 
 namespace varudov {
@@ -36,7 +37,11 @@ TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QColor cellCo
   setFixedSize(cols_ * pitch - 1 + 2 * kFrame, rows_ * pitch - 1 + 2 * kFrame);
   // Tab reaches the board too, so that keyboard and screen-reader players can walk it.
   setFocusPolicy(Qt::StrongFocus);
-  InstallStringGridAccessibility();
+  // Work-around BoardReadByCell: Orca 43 reads every cell of a table's row at a move up or
+  // down (its "read full row" for tables outside documents, on by default), 29 s of speech
+  // for a row of the board; a pane holding the same cells is read cell by cell.
+  InstallStringGridAccessibility(
+      WorkaroundNeeded(Workaround::BoardReadByCell) ? QAccessible::Pane : QAccessible::Table);
   setMouseTracking(true);
   setAttribute(Qt::WA_NoMousePropagation);
   setAttribute(Qt::WA_OpaquePaintEvent);

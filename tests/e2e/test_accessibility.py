@@ -115,7 +115,7 @@ class Reader:
         return found
 
     def dump(self, acc=None, depth=0, lines=None):
-        """The tree, shortened: a table shows its first cells and the dug ones."""
+        """The tree, shortened: the board shows its first cells and the dug ones."""
         acc = self.app if acc is None else acc
         lines = [] if lines is None else lines
         role = acc.getRoleName()
@@ -126,18 +126,20 @@ class Reader:
         count = self.fresh(acc).childCount
         if role in ("popup menu", "menu bar") and depth > 2:
             return lines
+        board = self.name(acc) == "Spielfeld"
         for i in range(count):
             child = acc.getChildAtIndex(i)
-            if role == "table" and i >= 3 and "nicht gegraben" in self.name(child):
+            if board and i >= 3 and "nicht gegraben" in self.name(child):
                 continue
             self.dump(child, depth + 1, lines)
-        if role == "table":
+        if board:
             lines.append(f"{'  ' * (depth + 1)}... {count} cells in all")
         return lines
 
 
 def check_board_and_status_bar(game, reader):
-    table = reader.wait_find("table", "Spielfeld")
+    # A panel that offers the table, read cell by cell by Orca (work-around BoardReadByCell).
+    table = reader.wait_find("panel", "Spielfeld")
     check(table.childCount == 100, f"the board has {table.childCount} cells")
     grid = table.queryTable()
     check((grid.nRows, grid.nColumns) == (10, 10), f"{grid.nRows} x {grid.nColumns} cells")

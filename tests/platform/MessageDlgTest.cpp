@@ -101,6 +101,27 @@ TEST_P(MessageDlgLayout, FixedOrderCentredBelowTheTextLeftmostFocusedCloseBoxGiv
   EXPECT_EQ(result, mrCancel);
 }
 
+// The text labels the button that has the focus as the box opens, and only that one, so that a
+// screen reader reads the text with the button also where it misses the box's activation.
+TEST_P(MessageDlgLayout, TheTextLabelsTheButtonFocusedAsTheBoxOpens) {
+  const LayoutCase& c = GetParam();
+  Ask(c.buttons, [](QWidget* box) {
+    const auto buttons = ButtonsLeftToRight(box);
+    ASSERT_FALSE(buttons.empty());
+    QAccessibleInterface* text = test::AccessibleOf(TextLabel(box));
+    for (QPushButton* button : buttons) {
+      const auto labels = test::AccessibleOf(button)->relations(QAccessible::Label);
+      if (button == buttons.front()) {
+        ASSERT_EQ(labels.size(), 1u);
+        EXPECT_EQ(labels.front().first, text);
+        EXPECT_EQ(test::NameOf(labels.front().first), "Wirklich?");
+      } else {
+        EXPECT_TRUE(labels.isEmpty()) << button->text().toStdString();
+      }
+    }
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(ButtonSets, MessageDlgLayout,
                          ::testing::Values(LayoutCase{"YesNo", mbNo | mbYes, {"&Ja", "&Nein"}},
                                            LayoutCase{"OK", mbOK, {"OK"}},

@@ -4,7 +4,9 @@
 
 #include <QAccessible>
 #include <memory>
+#include <vector>
 
+#include "platform/accessibility/Announcement.h"
 #include "platform/toolkit/StatusBar.h"
 #include "tests/support/AccessibilitySupport.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -83,6 +85,33 @@ TEST_F(StatusBarAccessibleTest, PanelsGoWithTheBar) {
   const QAccessible::Id panel = QAccessible::uniqueId(Bar()->child(0));
   bar_.reset();
   EXPECT_EQ(QAccessible::accessibleInterface(panel), nullptr);
+}
+
+// What the bar announces a screen reader speaks at once: each text shows a notification of the
+// bar named by it, one after the other, more than its notifications in a row still each by its
+// own text; nothing of them is seen or takes the focus.
+TEST_F(StatusBarAccessibleEvents, EachAnnouncementShowsANotificationOfTheBarNamedByItsText) {
+  const std::vector<QString> texts = {
+      "Maulwurf", " Entfernungen: (3,16)  ", "Varudovadure", "a", "b", "Truhe"};
+  AccessibleEventRecorder recorder;
+  for (const QString& text : texts) bar_->Announce(text);
+
+  std::vector<QString> shown;
+  for (const auto& event : recorder.Of(QAccessible::ObjectShow)) {
+    auto* widget = qobject_cast<QWidget*>(event.object.data());
+    ASSERT_NE(widget, nullptr);
+    QAccessibleInterface* notification = AccessibleOf(widget);
+    ASSERT_NE(notification, nullptr);
+    EXPECT_EQ(notification->role(), QAccessible::Notification);
+    EXPECT_EQ(notification->parent(), Bar());
+    EXPECT_TRUE(widget->isHidden()) << "hidden again at once";
+    EXPECT_TRUE(widget->size().isEmpty());
+    EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
+    shown.push_back(event.name);
+  }
+  EXPECT_EQ(shown, texts);
+  EXPECT_EQ(Bar()->childCount(), 2 + kAnnouncementSlots);
+  EXPECT_EQ(NameOf(Bar()->child(0)), " Entfernung") << "the panels stay first";
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ class StringGridAccessibleEvents : public StringGridAccessibleTest {
 TEST_F(StringGridAccessibleTest, IsATableOfCellsWithRowColumnAndName) {
   QAccessibleInterface* table = Table();
   ASSERT_NE(table, nullptr);
-  EXPECT_EQ(table->role(), QAccessible::Table);
+  // A pane holding the table, which Orca reads cell by cell (work-around BoardReadByCell).
+  EXPECT_EQ(table->role(), QAccessible::Pane);
   ASSERT_NE(table->tableInterface(), nullptr);
   EXPECT_EQ(table->tableInterface()->columnCount(), kCols);
   EXPECT_EQ(table->tableInterface()->rowCount(), kRows);

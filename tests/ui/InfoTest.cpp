@@ -315,5 +315,42 @@ TEST_F(InfoTest, CreditLineOpensTheAuthorWindowModallyOverThisOne) {
   Autor = nullptr;
 }
 
+// The window opens with none of its links focused, each time, also after a link had the focus:
+// Return and Escape open and close nothing; Tab reaches the credit line first, and Return on
+// it opens the author window.
+TEST_F(InfoTest, OpensWithNoLinkFocusedSoReturnAndEscapeDoNothing) {
+  auto autor = std::make_unique<TAutor>();
+  Autor = autor.get();
+  for (int showing = 0; showing < 2; ++showing) {
+    SCOPED_TRACE(showing);
+    EXPECT_TRUE(WhileShownModally(*box_, [&] {
+      test::WaitUntil([] { return QApplication::focusWidget() != nullptr; }, 1000);
+      EXPECT_EQ(QApplication::focusWidget(), box_.get());
+      for (QLabel* link : {box_->Copyright, box_->Internet, box_->MailTo})
+        EXPECT_FALSE(link->hasFocus());
+      test::ModalWatch watch(box_.get());
+      for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape, Qt::Key_Space})
+        QTest::keyClick(QApplication::focusWidget(), key);
+      QTest::qWait(50);
+      EXPECT_FALSE(watch.Seen()) << "a key opened a window";
+      EXPECT_TRUE(box_->isVisible());
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      EXPECT_EQ(QApplication::focusWidget(), box_->Copyright);
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+      EXPECT_TRUE(test::WaitUntil([&] { return watch.Seen(); }));
+      EXPECT_EQ(watch.Window(), autor.get());
+    }));
+  }
+  EXPECT_TRUE(opened_.isEmpty());
+  Autor = nullptr;
+}
+
+// As it opens, a screen reader reads the window's name and version with it: they are its
+// description, the window's own texts.
+TEST_F(InfoTest, TheWindowDescribesItselfByNameAndVersion) {
+  EXPECT_EQ(test::AccessibleOf(box_.get())->text(QAccessible::Description),
+            "Varudovadure, Version 3.1.4");
+}
+
 }  // namespace
 }  // namespace varudov

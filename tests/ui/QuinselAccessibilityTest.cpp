@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QMenu>
 #include <QMenuBar>
 #include <cstring>
@@ -76,12 +77,31 @@ class QuinselAccessibilityEvents : public QuinselAccessibilityTest {
     VARUDOV_SKIP_WITHOUT_ACCESSIBILITY_EVENTS();
     QuinselAccessibilityTest::SetUp();
   }
+
+  // In order, what a screen reader was told unasked through the status bar's notifications,
+  // and "<box: caption>" where a message box opened.
+  std::vector<QString> Told(const AccessibleEventRecorder& recorder) const {
+    std::vector<QString> told;
+    for (const auto& event : recorder.All()) {
+      if (event.type == QAccessible::Alert) {
+        told.push_back(QStringLiteral("<box: %1>").arg(event.name));
+        continue;
+      }
+      if (event.type != QAccessible::ObjectShow || event.object.isNull()) continue;
+      QAccessibleInterface* shown = AccessibleOf(event.object);
+      if (shown != nullptr && shown->role() == QAccessible::Notification &&
+          shown->parent() == AccessibleOf(sf->StatusBar))
+        told.push_back(event.name);
+    }
+    return told;
+  }
 };
 
 TEST_F(QuinselAccessibilityTest, TheBoardIsATableOfTenByTenCellsNamedByPositionAndContent) {
   CreateWindow();
   ASSERT_NE(Board(), nullptr);
-  EXPECT_EQ(Board()->role(), QAccessible::Table);
+  // A pane that offers the table, which Orca reads cell by cell (work-around BoardReadByCell).
+  EXPECT_EQ(Board()->role(), QAccessible::Pane);
   EXPECT_EQ(NameOf(Board()), "Spielfeld");
   EXPECT_TRUE(Board()->state().disabled) << "before the first hiding";
   ASSERT_NE(Board()->tableInterface(), nullptr);
@@ -267,6 +287,36 @@ TEST_F(QuinselAccessibilityEvents, ADigTellsTheDistancesInTheStatusBar) {
   EXPECT_EQ(changes.back().name, Panel(0));
 }
 
+// Each level's item tells a screen reader its digs besides its caption, and its press action
+// chooses the level.
+TEST_F(QuinselAccessibilityTest, EachLevelItemDescribesItsDigs) {
+  CreateWindow();
+  QAccessibleInterface* menu = AccessibleOf(sf->Level);
+  ASSERT_NE(menu, nullptr);
+  ASSERT_EQ(menu->childCount(), 6);
+  const std::pair<QString, QString> expected[] = {
+      {"Anfänger", "10 Versuche"}, {"Fortgeschrittener", "9 Versuche"},
+      {"Experte", "8 Versuche"},   {"Könner", "7 Versuche"},
+      {"Genie", "6 Versuche"},     {"Vorwitziger", "5 Versuche"}};
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    QAccessibleInterface* item = menu->child(i);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->role(), QAccessible::MenuItem);
+    EXPECT_EQ(NameOf(item), expected[i].first);
+    EXPECT_EQ(item->text(QAccessible::Description), expected[i].second);
+    EXPECT_EQ(item->parent(), menu);
+    EXPECT_EQ(menu->indexOfChild(item), i);
+    EXPECT_TRUE(item->state().checkable);
+  }
+  EXPECT_EQ(sf->Level3->text().remove(QLatin1Char('&')), expected[2].first) << "caption stays";
+  QAccessibleInterface* third = menu->child(2);
+  ASSERT_NE(third->actionInterface(), nullptr);
+  third->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_EQ(Title(), "Varudovadure     8 Versuche");
+  EXPECT_TRUE(third->state().checked);
+}
+
 TEST_F(QuinselAccessibilityTest, F10OpensTheFirstMenu) {
   CreateWindow();
   test::TypeKey(sf.get(), Qt::Key_F10);
@@ -274,6 +324,43 @@ TEST_F(QuinselAccessibilityTest, F10OpensTheFirstMenu) {
   EXPECT_EQ(sf->MainMenu->activeAction(), sf->Spiel->menuAction());
   QTest::keyClick(sf->Spiel, Qt::Key_Escape);
   EXPECT_TRUE(WaitUntil([&] { return !sf->Spiel->isVisible(); }));
+}
+
+// Unasked, a screen reader hears the level's title, the hiding, and after every dig the cell's
+// new content, the distances as panel 0 shows them and the title; the end box comes after the
+// last dig's news, and a press after the end tells nothing but its box.
+TEST_F(QuinselAccessibilityEvents, EveryDigIsToldCellDistancesAndTitleBeforeTheEndBox) {
+  CreateWindow();
+  AccessibleEventRecorder recorder;
+  ChooseLevelAndHide(sf->Level6);
+  const std::vector<Cell> misses = CellsHolding(Leer);
+  std::vector<QString> expected = {"Varudovadure     5 Versuche", "Varudovadure"};
+  AnswerBoxes(2);
+  for (std::size_t i = 0; i < 5; ++i) {
+    Click(misses[i]);
+    expected.insert(expected.end(), {"Maulwurf", Panel(0), Title()});
+  }
+  expected.push_back("<box: Information>");
+  Click(misses[5]);
+  expected.push_back("<box: Fehler>");
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(boxes[1].text, "Das Spiel ist schon zu Ende!");
+  EXPECT_EQ(Told(recorder), expected);
+}
+
+// The winning dig is told before the box, and the game's new title after it.
+TEST_F(QuinselAccessibilityEvents, TheWinningDigIsToldBeforeItsBoxAndTheNewTitleAfter) {
+  CreateWindow();
+  ChooseLevelAndHide(sf->Level1);
+  const std::vector<Cell> chests = CellsHolding(Versteckt);
+  for (std::size_t i = 0; i < 3; ++i) Click(chests[i]);
+  AccessibleEventRecorder recorder;
+  AnswerBoxes(1);
+  Click(chests[3]);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(Told(recorder),
+            (std::vector<QString>{"Truhe", Panel(0), "Varudovadure     6 Versuche",
+                                  "<box: Information>", "Varudovadure war erfolgreich!"}));
 }
 
 }  // namespace

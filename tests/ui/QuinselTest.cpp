@@ -295,6 +295,25 @@ TEST_F(QuinselTest, AccessKeysChooseALevelAndHide) {
   EXPECT_TRUE(sf->SpielFeld->isEnabled());
 }
 
+// Hiding hands the keyboard to the board with no current cell, so that the first arrow key
+// starts at the first cell, in the first game and in a later one.
+TEST_F(QuinselTest, HidingGivesTheBoardTheKeyboardAndTheFirstArrowStartsAtTheFirstCell) {
+  CreateWindow();
+  for (int game = 0; game < 2; ++game) {
+    SCOPED_TRACE(game);
+    ChooseLevelAndHide(sf->Level6);
+    ASSERT_TRUE(WaitUntil([&] { return sf->SpielFeld->hasFocus(); }));
+    EXPECT_EQ(sf->SpielFeld->CurrentCell(), std::nullopt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(sf->SpielFeld->CurrentCell(), QPoint(0, 0));
+    const std::vector<Cell> misses = CellsHolding(Leer);
+    AnswerBoxes(1);
+    for (std::size_t i = 0; i < 5; ++i) Click(misses[i]);
+    ASSERT_TRUE(sf->Game().Stand().SpielVorbei);
+    ActivateMainWindow();
+  }
+}
+
 TEST_F(QuinselTest, CloseAnsweredNoKeepsTheGame) {
   CreateWindow();
   ChooseLevelAndHide(sf->Level2);
