@@ -25,6 +25,7 @@ import wayland
 from e2e import check, log
 
 SOCKET = "wayland-varudov"
+DITHER = 2  # the steps of a channel that mutter's dithered background takes between frames
 
 
 class SessionBus:
@@ -130,8 +131,9 @@ class Compositor:
         return subprocess.run(argv, env=self.x11_env, capture_output=True, timeout=timeout)
 
     def is_desktop(self, shot, x, y):
-        """Whether the screen shows the bare desktop at (x, y)."""
-        return shot.pixel(x, y) == self.desktop.pixel(x, y)
+        """Whether the screen shows the bare desktop at (x, y). mutter dithers its background
+        anew when windows come and go: a step of 1 in a channel is still the desktop."""
+        return near(shot.pixel(x, y), self.desktop.pixel(x, y))
 
     def _check_running(self):
         code = self.process.poll()
@@ -334,8 +336,33 @@ class DesktopWaylandGame(wayland.WaylandGame):
         return self.compositor.is_desktop(shot, x, y)
 
     def _move_until(self, x, y, arrived, what, attempts):
-        glide(self.x, x, y)
-        super()._move_until(x, y, arrived, what, attempts)
+        """Moves the pointer off the program, then onto (x, y) in one jump, until `arrived`.
+        mutter passes a motion within a surface on only at its next frame, which a still screen
+        does not have, but an enter at once and with its position: so every aim at a surface
+        enters it."""
+        for attempt in range(1, attempts + 1):
+            if attempt > 1:
+                log(f"{what}: no word from {self.compositor.name}, again (attempt {attempt})")
+            self.leave_program()
+            self.x.xdotool("mousemove", str(x), str(y))
+            try:
+                e2e.wait_until(arrived, what, timeout=e2e.DEADLINE / attempts)
+                return
+            except e2e.TestFailure:
+                pass
+        raise e2e.TestFailure(
+            f"timed out waiting for {what}; the program last saw the pointer on surface "
+            f"{self.protocol.pointer_surface} at {self.protocol.pointer_at}")
+
+    def leave_program(self):
+        """Moves the pointer onto the bare desktop unless it is off the program already."""
+        self.windows()
+        if self.protocol.pointer_surface is None:
+            return
+        spot = desktop_spot(self)
+        self.x.xdotool("mousemove", str(spot[0]), str(spot[1]))
+        e2e.wait_until(lambda: self.windows() is not None and self.protocol.pointer_surface is None,
+                       f"the pointer to leave the program at {spot}")
 
     # -- what the tests ask of either platform
 
@@ -376,10 +403,11 @@ class DesktopWaylandGame(wayland.WaylandGame):
 
     def probe(self, toplevel, hint=None):
         """The screen position of the toplevel's surface."""
+        self.settle()
         candidates = [hint] if hint else []
         candidates += self.changed_places()
         for sx, sy in candidates:
-            glide(self.x, sx + 1, sy)
+            self.leave_program()
             seen = self.protocol.update().pointer_events
             self.x.xdotool("mousemove", str(sx), str(sy))
 
@@ -398,20 +426,31 @@ class DesktopWaylandGame(wayland.WaylandGame):
                 return round(sx - lx), round(sy - ly)
         raise e2e.TestFailure(f"{toplevel} not found on the screen (tried {candidates})")
 
+    def settle(self):
+        """Waits until the screen stands still: compositors animate a window as it opens, and
+        the pointer's position on it is scaled meanwhile."""
+        last = self.x.screenshot().data
+        for _ in range(20):
+            time.sleep(0.15)
+            shot = self.x.screenshot().data
+            if shot == last:
+                return
+            last = shot
+
     def changed_places(self):
-        """Screen positions where something wide shows that is not the bare desktop and not the
-        main window: the middles of such regions, and the main window's middle (a window over
-        it changes nothing outside)."""
+        """Screen positions where something wide shows that is neither the bare desktop nor the
+        main window with its shadow: the middle and a corner of the largest such region, and the
+        main window's middle (a window over it changes nothing outside)."""
         shot = self.x.screenshot()
         main = self.window_rect(self.main_toplevel)
-        rows = changed_rows(shot, self.compositor.desktop, main)
+        shadow = 40
+        mask = (main[0] - shadow, main[1] - shadow, main[2] + 2 * shadow, main[3] + 2 * shadow)
         places = []
-        if rows:
-            top, bottom = rows[0][0], rows[-1][0]
-            left = min(r[1] for r in rows)
-            right = max(r[2] for r in rows)
+        block = largest_block(changed_rows(shot, self.compositor.desktop, mask))
+        if block:
+            top, bottom, left, right = block
             places.append(((left + right) // 2, (top + bottom) // 2))
-            places.append((left + 20, top + 40))
+            places.append((left + 30, top + 40))
         places.append((main[0] + main[2] // 2, main[1] + main[3] // 2))
         return places
 
@@ -429,9 +468,44 @@ class DesktopWaylandGame(wayland.WaylandGame):
                        f"the pointer to leave the program at {(x, y)}")
 
 
+def desktop_spot(game):
+    """A place on the bare desktop, well away from the main window and from every other
+    window on the screen."""
+    shot = game.x.screenshot()
+    main = game.window_rect(game.main_box())
+    width, height = game.x.size
+    for y in (40, height // 2, height - 60, height // 4, 3 * height // 4):
+        for x in (40, width // 2, width - 60, width // 4, 3 * width // 4):
+            away = not (main[0] - 60 <= x <= main[0] + main[2] + 60 and
+                        main[1] - 60 <= y <= main[1] + main[3] + 60)
+            if away and all(game.compositor.is_desktop(shot, x + dx, y + dy)
+                            for dx in (-12, 0, 12) for dy in (-12, 0, 12)):
+                return x, y
+    raise e2e.TestFailure(f"no free place on the desktop away from the main window at {main}")
+
+
+def near(a, b, step=DITHER):
+    return all(abs(i - j) <= step for i, j in zip(a, b))
+
+
+def largest_block(rows):
+    """Of runs of changed rows (gaps of up to 2 rows), the one with the most changed pixels:
+    (top, bottom, left, right), or None."""
+    blocks = []
+    for y, first, last, count in rows:
+        if blocks and y - blocks[-1][1] <= 3:
+            top, _, left, right, total = blocks[-1]
+            blocks[-1] = (top, y, min(left, first), max(right, last), total + count)
+        else:
+            blocks.append((y, y, first, last, count))
+    if not blocks:
+        return None
+    return max(blocks, key=lambda b: b[4])[:4]
+
+
 def changed_rows(shot, desktop, mask, least=40):
     """The rows of the shot that differ from the desktop in at least `least` pixels outside the
-    mask rectangle: (y, leftmost, rightmost) each. The pointer's picture changes fewer."""
+    mask rectangle: (y, leftmost, rightmost, count) each. The pointer's picture changes fewer."""
     found = []
     stride = 3 * shot.width
     mx, my, mw, mh = mask
@@ -441,10 +515,10 @@ def changed_rows(shot, desktop, mask, least=40):
         if row == old:
             continue
         xs = [x for x in range(shot.width)
-              if row[3 * x:3 * x + 3] != old[3 * x:3 * x + 3] and
-              not (mx <= x < mx + mw and my <= y < my + mh)]
+              if not (mx <= x < mx + mw and my <= y < my + mh) and
+              not near(row[3 * x:3 * x + 3], old[3 * x:3 * x + 3])]
         if len(xs) >= least:
-            found.append((y, xs[0], xs[-1]))
+            found.append((y, xs[0], xs[-1], len(xs)))
     return found
 
 
@@ -488,9 +562,9 @@ class XwaylandView(e2e.XSession):
 
 
 class XwaylandGame(e2e.Game):
-    """One running VarudovAdure on the compositor's Xwayland. Clicks move the pointer in steps
-    and wait until Xwayland has the pointer at the aimed-at place: on mutter a click right after
-    a jump can reach the window before the pointer does."""
+    """One running VarudovAdure on the compositor's Xwayland. Clicks wait until Xwayland has the
+    pointer at the aimed-at place: on mutter a click right after a jump can reach the window
+    before the pointer does."""
 
     def __init__(self, compositor, program, workdir, texts=None):
         self.view = XwaylandView(compositor)
@@ -499,16 +573,25 @@ class XwaylandGame(e2e.Game):
 
     platform = "xwayland"
 
+    # The readout's panel, read from the screen as on Wayland.
+    koordinaten_ink_end = wayland.WaylandGame.koordinaten_ink_end
+    koordinaten_rect = wayland.WaylandGame.koordinaten_rect
+
     def point(self, x, y):
-        glide(self.compositor.x, x, y)
+        """Moves the pointer onto the desktop, then onto (x, y) in one jump (see
+        DesktopWaylandGame._move_until), until Xwayland has it there."""
         for attempt in range(3):
+            spot = desktop_spot(self)
+            self.compositor.x.xdotool("mousemove", str(spot[0]), str(spot[1]))
+            time.sleep(0.2)
+            self.compositor.x.xdotool("mousemove", str(x), str(y))
             try:
                 e2e.wait_until(lambda: self.view.pointer() == (x, y),
                                f"Xwayland to have the pointer at {(x, y)}", timeout=5)
                 return
             except e2e.TestFailure:
-                self.compositor.x.xdotool("mousemove", str(x + 1), str(y))
-                self.compositor.x.xdotool("mousemove", str(x), str(y))
+                log(f"Xwayland has the pointer at {self.view.pointer()}, not at {(x, y)} "
+                    f"(attempt {attempt + 1})")
         raise e2e.TestFailure(f"Xwayland has the pointer at {self.view.pointer()}, not at {(x, y)}")
 
     def click_at(self, x, y, button=1):
@@ -564,19 +647,6 @@ class XwaylandGame(e2e.Game):
     def leave_to(self, x, y):
         """Moves the pointer at once (no steps) to (x, y) off the program."""
         self.compositor.x.xdotool("mousemove", str(x), str(y))
-
-
-def glide(x_session, x, y, steps=4):
-    """Moves the Xvfb pointer to (x, y) in a few steps from where it is."""
-    text = x_session.output(["xdotool", "getmouselocation"])
-    match = re.search(r"x:(-?\d+) y:(-?\d+)", text)
-    if match:
-        fx, fy = int(match.group(1)), int(match.group(2))
-        for i in range(1, steps):
-            x_session.xdotool("mousemove", str(fx + (x - fx) * i // steps),
-                              str(fy + (y - fy) * i // steps))
-            time.sleep(0.02)
-    x_session.xdotool("mousemove", str(x), str(y))
 
 
 if __name__ == "__main__":

@@ -19,6 +19,7 @@ such a check is run and reported with its figures, and does not fail the test.
 """
 
 import os
+import re
 import sys
 import time
 
@@ -81,10 +82,19 @@ STARTED = []  # every game of the run, for their output on a failure
 def start_game(compositor, args, workdir, texts=None):
     kind = (desktops.DesktopWaylandGame if args.platform == "wayland"
             else desktops.XwaylandGame)
-    game = kind(compositor, args.program, workdir, texts=texts).start()
+    game = kind(compositor, args.program, workdir, texts=texts)
+    game.artifacts = args.artifacts
+    game.start()
     STARTED.append(game)
     game.wait_main_window()
     return game
+
+
+def stop_later(game):
+    """Leaves the game running for the failure screenshot when a step failed; ends it now when
+    the group went through."""
+    if sys.exc_info()[0] is None:
+        game.stop()
 
 
 def program_output(game):
@@ -135,6 +145,101 @@ def end_program(game):
     return code, time.monotonic() - pressed
 
 
+def centre_offset(rect, parent):
+    """How far the middle of rect (x, y, width, height) lies from the parent's, (dx, dy)."""
+    return ((2 * rect[0] + rect[2] - 2 * parent[0] - parent[2]) / 2,
+            (2 * rect[1] + rect[3] - 2 * parent[1] - parent[3]) / 2)
+
+
+def placement(game, findings, box, parent_rect, parent_name, hint=None):
+    """Records whether the box is centred over its parent; returns the box's rectangle."""
+    caption = game.box_title(box)
+    rect = game.window_rect(box, hint)
+    dx, dy = centre_offset(rect, parent_rect)
+    findings.record(f"{caption!r} centred over {parent_name}",
+                    abs(dx) <= CENTRED_WITHIN and abs(dy) <= CENTRED_WITHIN,
+                    f"at {rect[:2]} size {rect[2]} x {rect[3]}, its middle {dx:+.1f}, {dy:+.1f} "
+                    f"px from that of {parent_name} at {parent_rect[:2]} size {parent_rect[2]} x "
+                    f"{parent_rect[3]}")
+    return rect
+
+
+def parent_check(game, findings, box, parent_title):
+    caption = game.box_title(box)
+    named = game.box_parent_title(box)
+    findings.record(f"{caption!r} belongs to {parent_title!r}", named == parent_title,
+                    f"its parent is {named!r}")
+
+
+# Qt's own title bar on Wayland (wayland.DECORATION): the title is drawn in the middle of the
+# bar and cut where the buttons begin; the buttons take the right 72 px (three of 18 px, 5 px
+# apart, 8 px from the edge); the icon the left 32 px.
+TITLE_BAR_BUTTONS = 72
+TITLE_BAR_ICON = 32
+
+
+def title_ink(shot, rect):
+    """The columns (first, last) of dark ink in Qt's title bar between the icon and the buttons
+    of the window at rect, or None."""
+    x, y, width, _ = rect
+    top, bottom = y + 5, y + wayland.DECORATION[1] - 3
+    columns = [c for c in range(x + TITLE_BAR_ICON, x + width - TITLE_BAR_BUTTONS)
+               if any(max(shot.pixel(c, r)) < 110 for r in range(top, bottom))]
+    return (columns[0], columns[-1]) if columns else None
+
+
+def title_whole(game, findings, box, expected, rect=None):
+    """Records whether the window shows its whole title. Where the program draws the title bar
+    (Qt's own on Wayland without server-side decoration), its pixels: the title stands in the
+    middle of the bar unless the buttons cut its end. Where the compositor draws it, the title
+    it was given and, on X11, the one it shows (_NET_WM_VISIBLE_NAME)."""
+    given = game.box_title(box)
+    name = f"title {expected!r} whole"
+    if given != expected:
+        return findings.record(name, False, f"the window's title is {given!r}")
+    if game.platform == "wayland" and game.decoration[1]:
+        rect = rect or game.window_rect(box)
+        shot = game.x.screenshot()
+        ink = title_ink(shot, rect)
+        if ink is None:
+            return findings.record(name, False, f"no title ink in the title bar at {rect}")
+        middle = rect[0] + rect[2] / 2
+        off = (ink[0] + ink[1]) / 2 - middle
+        room = rect[0] + rect[2] - TITLE_BAR_BUTTONS - ink[1]
+        if game.artifacts:
+            shot.crop(rect[0], rect[1], rect[2], wayland.DECORATION[1]).save_png(os.path.join(
+                game.artifacts, f"title-{expected.split()[0]}-{len(expected)}.png"))
+        return findings.record(name, abs(off) <= 3 and room > 6,
+                               f"ink from x {ink[0]} to {ink[1]} in Qt's title bar, its middle "
+                               f"{off:+.1f} px from the bar's, {room} px left of the buttons")
+    if game.platform == "xwayland":
+        shown = game.x.output(["xprop", "-id", str(box["id"]), "_NET_WM_VISIBLE_NAME"])
+        match = re.search(r'= "(.*)"$', shown, re.M)
+        visible = e2e.decode_xprop_string(match.group(1)) if match else None
+        return findings.record(name, visible in (None, expected),
+                               f"_NET_WM_NAME {given!r}, shown by {game.compositor.name}'s frame "
+                               f"as {visible or given!r}")
+    return findings.record(name, True, f"title {given!r}, drawn by {game.compositor.name}")
+
+
+def wait_gone_or_question(game, box, within=5.0):
+    """After a close request for the box: (closed, question) once the box is gone or the quit
+    question is open, or `within` seconds passed."""
+    question = None
+    end = time.monotonic() + within
+    while time.monotonic() < end:
+        question = next((b for b in game.dialogs() if game.box_title(b) == QUESTION_CAPTION),
+                        None)
+        if question or not game.is_open(box):
+            break
+        time.sleep(e2e.POLL)
+    if question is None and not game.is_open(box):
+        time.sleep(1.0)  # a question may follow the close
+        question = next((b for b in game.dialogs() if game.box_title(b) == QUESTION_CAPTION),
+                        None)
+    return not game.is_open(box), question
+
+
 # ---------------------------------------------------------------------------------------------
 # The groups
 
@@ -148,7 +253,7 @@ def check_start(compositor, args, workdir, findings):
         findings.record("end of the program", code == 0,
                         f"exit code {code} {took:.2f} s after OK")
     finally:
-        game.stop()
+        stop_later(game)
 
 
 def check_exit(compositor, args, workdir, findings):
@@ -167,7 +272,237 @@ def check_exit(compositor, args, workdir, findings):
                     f"the end {times}")
 
 
-GROUPS = {"start": check_start, "exit": check_exit}
+def main_rect(game):
+    return game.window_rect(game.main_box())
+
+
+def box_over_main(game, findings, caption, key, shot_name=None):
+    """Waits for the box, records where it stands and its title, and answers it by the key."""
+    box = game.find_box(caption)
+    placement(game, findings, box, main_rect(game), "the main window")
+    title_whole(game, findings, box, caption)
+    if shot_name and game.artifacts:
+        game.x.screenshot().save_png(os.path.join(game.artifacts, shot_name))
+    game.close_with(box, key)
+    game.wait_keyboard(game.main_box())
+
+
+def check_game(compositor, args, workdir, findings):
+    pictures = e2e.load_pictures(os.path.dirname(args.program))
+    game = start_game(compositor, args, workdir)
+    try:
+        # Beenden asks; Escape answers No.
+        game.menu("s", "b")
+        box_over_main(game, findings, QUESTION_CAPTION, "Escape", "question.png")
+
+        game.choose_level("v", 5)
+        game.hide()
+        found = dug = 0
+        for col, row in DIG_ORDER:
+            game.press_cell(col, row)
+            dug += 1
+            if dug < 5 and found < 4:
+                game.wait_title(e2e.digs_left_title(5 - dug))
+            look, _ = game.wait_cell_look(col, row, pictures, ("Maulwurf", "Truhe"))
+            found += look == "Truhe"
+            log(f"dig {dug} at ({col},{row}): {look}")
+            if dug == 5 or found == 4:
+                break
+        box_over_main(game, findings, "Information", "Return", "end-box.png")
+        won = found == 4
+        if won:
+            game.wait_title(f"{e2e.TITLE} war erfolgreich!")
+        else:
+            e2e.wait_until(lambda: sum(look == "Truhe" for look in game.board_looks(
+                game.x.screenshot(), pictures).values()) == 4,
+                "the four chests to be shown after the loss")
+        findings.record("a game to its end box", True,
+                        f"{'won' if won else 'lost'} after {dug} digs with {found} chests")
+        # A press after the end is answered with the error box.
+        game.press_cell(5, 5)
+        box_over_main(game, findings, "Fehler", "Escape")
+    finally:
+        stop_later(game)
+
+
+def check_windows(compositor, args, workdir, findings):
+    game = start_game(compositor, args, workdir)
+    try:
+        game.choose_level("a", 10)
+        title_whole(game, findings, game.main_box(), e2e.level_title(10))
+        main = main_rect(game)
+
+        # The rules window, and the error box of a click on its margin.
+        game.menu("h", "r")
+        regeln = game.find_box("Regeln")
+        parent_check(game, findings, regeln, e2e.level_title(10))
+        rules = placement(game, findings, regeln, main, "the main window")
+        title_whole(game, findings, regeln, "Regeln", rules)
+        if args.artifacts:
+            game.x.screenshot().save_png(os.path.join(args.artifacts, "regeln.png"))
+        click_in(game, regeln, rules, 8, 150)
+        error = game.find_box(e2e.TITLE)
+        parent_check(game, findings, error, "Regeln")
+        placement(game, findings, error, rules, "the rules window")
+        title_whole(game, findings, error, e2e.TITLE)
+        game.close_with(error, "Return")
+        game.wait_keyboard(regeln)
+        game.x.key("alt+F4")
+        e2e.wait_until(lambda: not game.is_open(regeln), "the rules window to close")
+
+        # The information window, and the author window from its credit line.
+        game.wait_keyboard(game.main_box())
+        game.menu("h", "i")
+        info = game.find_box("Über das Programm")
+        parent_check(game, findings, info, e2e.level_title(10))
+        info_rect = placement(game, findings, info, main, "the main window")
+        title_whole(game, findings, info, "Über das Programm", info_rect)
+        # The credit line stands at (144, 72) in the panel, which starts at (16, 16), 88 x 13.
+        click_in(game, info, info_rect, 16 + 144 + 44, 16 + 72 + 6)
+        autor = game.find_box("Der Autor")
+        parent_check(game, findings, autor, "Über das Programm")
+        autor_rect = placement(game, findings, autor, info_rect, "the information window")
+        title_whole(game, findings, autor, "Der Autor", autor_rect)
+        if args.artifacts:
+            game.x.screenshot().save_png(os.path.join(args.artifacts, "autor.png"))
+        game.x.key("alt+F4")
+        e2e.wait_until(lambda: not game.is_open(autor), "the author window to close")
+        closed = time.monotonic()
+        try:
+            e2e.wait_until(lambda: game.has_keyboard(info), "the keyboard in Info", timeout=3)
+            back = f"the keyboard in the information window {time.monotonic() - closed:.2f} s " \
+                   f"after the author window closed"
+        except e2e.TestFailure:
+            back = "the information window did not get the keyboard within 3 s"
+        game.x.key("alt+F4")
+        gone, question = wait_gone_or_question(game, info)
+        findings.record("keys reach Info after Der Autor", gone and not question,
+                        f"{back}; then Alt+F4 " +
+                        ("closed it" if gone else "left it open") +
+                        (" and the quit question opened" if question else ""))
+        if question:
+            game.close_with(question, "Escape")
+    finally:
+        stop_later(game)
+
+
+def client_origin_of(game, box, rect):
+    """The screen position of the box's client area, from its window rectangle."""
+    if game.platform == "wayland":
+        gx, gy = box.geometry[:2] if box.geometry else (0, 0)
+        left, top = rect[0] - gx, rect[1] - gy  # the surface
+        return left + game.decoration[0], top + game.decoration[1]
+    x, y, _, _ = game.x.geometry(box["id"])
+    return x, y
+
+
+def click_in(game, box, rect, x, y):
+    """Clicks at the client position (x, y) of the box."""
+    cx, cy = client_origin_of(game, box, rect)
+    if game.platform == "wayland":
+        game.click(cx + x, cy + y, box, game.box_surface_origin((cx, cy)))
+    else:
+        game.click_at(cx + x, cy + y)
+
+
+# The windows open over the main window while it is clicked: (caption, help menu key).
+MODAL_CASES = [("Regeln", "r"), ("Über das Programm", "i")]
+
+
+def check_modal(compositor, args, workdir, findings):
+    game = start_game(compositor, args, workdir)
+    try:
+        for caption, key in MODAL_CASES:
+            game.wait_keyboard(game.main_box())
+            game.menu("h", key)
+            window = game.find_box(caption)
+            rect = game.window_rect(window)
+            main = main_rect(game)
+            ox, oy = game.origin
+            spots = [(ox + 4, oy + 4), (ox + e2e.CLIENT_WIDTH - 5, oy + 4),
+                     (ox + 4, oy + 300), (ox + e2e.CLIENT_WIDTH - 5, oy + 300),
+                     (ox + 100, oy + e2e.CLIENT_HEIGHT - 10)]
+            free = [p for p in spots if not (rect[0] <= p[0] < rect[0] + rect[2] and
+                                             rect[1] <= p[1] < rect[1] + rect[3])]
+            name = f"a click on the main window, then Alt+F4, with {caption!r} open"
+            if not free:
+                findings.record(name, True, f"{caption!r} at {rect} covers the main window at "
+                                            f"{main}: nothing of it to click")
+                game.x.key("alt+F4")
+                e2e.wait_until(lambda: not game.is_open(window), f"{caption!r} to close")
+                continue
+            game.click_on_main(*free[0])
+            time.sleep(0.5)
+            keyboard = "the main window" if game.has_keyboard(game.main_box()) else (
+                caption if game.has_keyboard(window) else "neither")
+            game.x.key("alt+F4")
+            gone, question = wait_gone_or_question(game, window)
+            findings.record(name, gone and not question,
+                            f"clicked at {free[0]}; the keyboard then in {keyboard}; "
+                            f"{caption!r} " + ("closed" if gone else "stayed open") +
+                            (", the quit question opened" if question else ", no question"))
+            if question:
+                game.close_with(question, "Escape")
+            if game.is_open(window):
+                game.wait_keyboard(window)
+                game.x.key("alt+F4")
+                e2e.wait_until(lambda: not game.is_open(window), f"{caption!r} to close")
+    finally:
+        stop_later(game)
+
+
+TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Koordinaten: "
+
+
+def check_readout(compositor, args, workdir, findings):
+    game = start_game(compositor, args, workdir)
+    try:
+        game.choose_level("e", 8)
+        game.hide()
+        ox, oy = game.origin
+        game.point_on_main(ox + 6, oy + 150)  # the green margin blanks the readout
+        time.sleep(0.6)
+        blank = game.koordinaten_ink_end()
+        cx, cy = game.cell_centre(3, 4)
+        game.point_on_main(cx, cy)
+        game.point_on_main(cx + 2, cy)
+        e2e.wait_until(lambda: game.koordinaten_ink_end() >= blank + TEXT_STEP,
+                       "the coordinates of the cell under the pointer")
+        spot = desktops.desktop_spot(game)
+        left = time.monotonic()
+        game.leave_to(*spot)
+        if game.platform == "wayland":
+            left_log = game.protocol.pointer_left_at
+        seen = None
+        while time.monotonic() - left < BLANKED_WITHIN + 4:
+            looked = time.monotonic()
+            if game.koordinaten_ink_end() <= blank + 2:
+                seen = looked - left
+                break
+            time.sleep(0.05)
+        figures = (f"blank on the screen {seen:.2f} s after the pointer jumped from the board "
+                   f"to {spot}" if seen is not None else
+                   f"still showing the coordinates {BLANKED_WITHIN + 4:.0f} s after the pointer "
+                   f"jumped from the board to {spot}")
+        took = seen
+        if seen is not None and game.platform == "wayland":
+            # Timed on the program's log: from the leave it heard to its repaint of the panel.
+            sx, sy = game.main_surface_origin()
+            x, y, width, height = game.koordinaten_rect()
+            painted = game.protocol.update().last_commit(
+                game.main_toplevel.surface, (x - sx, y - sy, width, height), left_log,
+                wayland.log_clock())
+            if painted is not None:
+                took = wayland.log_interval(left_log, painted)
+                figures += f"; repainted {took:.2f} s after the leave by the program's log"
+        findings.record("readout blanked after leaving from the board",
+                        took is not None and took <= BLANKED_WITHIN, figures)
+    finally:
+        stop_later(game)
+
+
+GROUPS = {"start": check_start, "game": check_game, "windows": check_windows,
+          "modal": check_modal, "readout": check_readout, "exit": check_exit}
 
 
 def test(scratch):
@@ -198,6 +533,8 @@ def test(scratch):
         print(f"--- {compositor.name}'s log:\n{compositor.log_tail()}")
         raise
     finally:
+        for game in STARTED:
+            game.stop()
         compositor.stop()
     findings.finish()
 
