@@ -315,6 +315,7 @@ class DesktopWaylandGame(wayland.WaylandGame):
         self.compositor = compositor
         self.decoration = wayland.DECORATION
         self.texts = texts
+        self.rects = {}  # toplevel -> its window rectangle on the screen, once found
 
     def wait_main_window(self):
         toplevel = super().wait_main_window()
@@ -324,6 +325,11 @@ class DesktopWaylandGame(wayland.WaylandGame):
         self.decoration = (wayland.DECORATION if geometry and geometry[2] > width
                            else (0, 0, 0, 0))
         return toplevel
+
+    def find_client_area(self):
+        """As on weston, once the screen stands still: mutter zooms a new window in."""
+        self.settle()
+        return super().find_client_area()
 
     def main_surface_origin(self):
         ox, oy = self.origin
@@ -336,15 +342,10 @@ class DesktopWaylandGame(wayland.WaylandGame):
         return self.compositor.is_desktop(shot, x, y)
 
     def _move_until(self, x, y, arrived, what, attempts):
-        """Moves the pointer off the program, then onto (x, y) in one jump, until `arrived`.
-        mutter passes a motion within a surface on only at its next frame, which a still screen
-        does not have, but an enter at once and with its position: so every aim at a surface
-        enters it."""
         for attempt in range(1, attempts + 1):
             if attempt > 1:
                 log(f"{what}: no word from {self.compositor.name}, again (attempt {attempt})")
-            self.leave_program()
-            self.x.xdotool("mousemove", str(x), str(y))
+            aim(self.x, x, y, side=2 if attempt % 2 == 0 else -2)
             try:
                 e2e.wait_until(arrived, what, timeout=e2e.DEADLINE / attempts)
                 return
@@ -353,16 +354,6 @@ class DesktopWaylandGame(wayland.WaylandGame):
         raise e2e.TestFailure(
             f"timed out waiting for {what}; the program last saw the pointer on surface "
             f"{self.protocol.pointer_surface} at {self.protocol.pointer_at}")
-
-    def leave_program(self):
-        """Moves the pointer onto the bare desktop unless it is off the program already."""
-        self.windows()
-        if self.protocol.pointer_surface is None:
-            return
-        spot = desktop_spot(self)
-        self.x.xdotool("mousemove", str(spot[0]), str(spot[1]))
-        e2e.wait_until(lambda: self.windows() is not None and self.protocol.pointer_surface is None,
-                       f"the pointer to leave the program at {spot}")
 
     # -- what the tests ask of either platform
 
@@ -396,10 +387,15 @@ class DesktopWaylandGame(wayland.WaylandGame):
         middle of what changed on the screen outside the main window."""
         if toplevel is self.main_toplevel:
             left, top = self.main_surface_origin()
+        elif toplevel in self.rects:
+            return self.rects[toplevel]
         else:
             left, top = self.probe(toplevel, hint)
         gx, gy, gw, gh = toplevel.geometry or (0, 0, *toplevel.max_size)
-        return left + gx, top + gy, gw, gh
+        rect = left + gx, top + gy, gw, gh
+        if toplevel is not self.main_toplevel:
+            self.rects[toplevel] = rect  # the program moves none of its windows
+        return rect
 
     def probe(self, toplevel, hint=None):
         """The screen position of the toplevel's surface."""
@@ -407,9 +403,8 @@ class DesktopWaylandGame(wayland.WaylandGame):
         candidates = [hint] if hint else []
         candidates += self.changed_places()
         for sx, sy in candidates:
-            self.leave_program()
             seen = self.protocol.update().pointer_events
-            self.x.xdotool("mousemove", str(sx), str(sy))
+            aim(self.x, sx, sy)
 
             def heard():
                 self.windows()
@@ -427,31 +422,26 @@ class DesktopWaylandGame(wayland.WaylandGame):
         raise e2e.TestFailure(f"{toplevel} not found on the screen (tried {candidates})")
 
     def settle(self):
-        """Waits until the screen stands still: compositors animate a window as it opens, and
-        the pointer's position on it is scaled meanwhile."""
-        last = self.x.screenshot().data
-        for _ in range(20):
-            time.sleep(0.15)
-            shot = self.x.screenshot().data
-            if shot == last:
-                return
-            last = shot
+        settle(self.x)
 
     def changed_places(self):
         """Screen positions where something wide shows that is neither the bare desktop nor the
         main window with its shadow: the middle and a corner of the largest such region, and the
         main window's middle (a window over it changes nothing outside)."""
         shot = self.x.screenshot()
-        main = self.window_rect(self.main_toplevel)
+        open_now = self.windows()
+        known = [self.rects[t] for t in open_now if t in self.rects]
+        known.append(self.window_rect(self.main_toplevel))
         shadow = 40
-        mask = (main[0] - shadow, main[1] - shadow, main[2] + 2 * shadow, main[3] + 2 * shadow)
+        masks = [(x - shadow, y - shadow, w + 2 * shadow, h + 2 * shadow) for x, y, w, h in known]
         places = []
-        block = largest_block(changed_rows(shot, self.compositor.desktop, mask))
+        block = largest_block(changed_rows(shot, self.compositor.desktop, masks))
         if block:
             top, bottom, left, right = block
             places.append(((left + right) // 2, (top + bottom) // 2))
             places.append((left + 30, top + 40))
-        places.append((main[0] + main[2] // 2, main[1] + main[3] // 2))
+        # The latest window first: a box opened from it stands over it.
+        places += [(x + w // 2, y + h // 2) for x, y, w, h in reversed(known)]
         return places
 
     def point_on_main(self, x, y):
@@ -466,6 +456,27 @@ class DesktopWaylandGame(wayland.WaylandGame):
         self.x.xdotool("mousemove", str(x), str(y))
         e2e.wait_until(lambda: self.windows() is not None and self.protocol.pointer_surface is None,
                        f"the pointer to leave the program at {(x, y)}")
+
+
+def settle(x_session):
+    """Waits until the screen stands still: compositors animate a window as it opens (mutter
+    zooms it in), and the pointer's position on it is scaled meanwhile."""
+    last = x_session.screenshot().data
+    for _ in range(20):
+        time.sleep(0.15)
+        shot = x_session.screenshot().data
+        if shot == last:
+            return
+        last = shot
+
+
+def aim(x_session, x, y, side=-2):
+    """Moves the Xvfb pointer to (x, y): a jump to a pixel or two aside, then a step onto the
+    place. mutter hears a jump (xdotool warps the pointer) only as far as it crosses onto
+    another surface and passes on no motion within one; a step (a relative move, too small
+    for the pointer's acceleration) it passes on as a motion."""
+    x_session.xdotool("mousemove", str(x + side), str(y))
+    x_session.xdotool("mousemove_relative", "--", str(-side), "0")
 
 
 def desktop_spot(game):
@@ -503,19 +514,19 @@ def largest_block(rows):
     return max(blocks, key=lambda b: b[4])[:4]
 
 
-def changed_rows(shot, desktop, mask, least=40):
+def changed_rows(shot, desktop, masks, least=40):
     """The rows of the shot that differ from the desktop in at least `least` pixels outside the
-    mask rectangle: (y, leftmost, rightmost, count) each. The pointer's picture changes fewer."""
+    mask rectangles: (y, leftmost, rightmost, count) each. The pointer's picture changes fewer."""
     found = []
     stride = 3 * shot.width
-    mx, my, mw, mh = mask
     for y in range(shot.height):
         row = shot.data[y * stride:(y + 1) * stride]
         old = desktop.data[y * stride:(y + 1) * stride]
         if row == old:
             continue
+        hidden = [(mx, mx + mw) for mx, my, mw, mh in masks if my <= y < my + mh]
         xs = [x for x in range(shot.width)
-              if not (mx <= x < mx + mw and my <= y < my + mh) and
+              if not any(a <= x < b for a, b in hidden) and
               not near(row[3 * x:3 * x + 3], old[3 * x:3 * x + 3])]
         if len(xs) >= least:
             found.append((y, xs[0], xs[-1], len(xs)))
@@ -578,13 +589,9 @@ class XwaylandGame(e2e.Game):
     koordinaten_rect = wayland.WaylandGame.koordinaten_rect
 
     def point(self, x, y):
-        """Moves the pointer onto the desktop, then onto (x, y) in one jump (see
-        DesktopWaylandGame._move_until), until Xwayland has it there."""
+        """Moves the pointer to (x, y) (see aim) until Xwayland has it there."""
         for attempt in range(3):
-            spot = desktop_spot(self)
-            self.compositor.x.xdotool("mousemove", str(spot[0]), str(spot[1]))
-            time.sleep(0.2)
-            self.compositor.x.xdotool("mousemove", str(x), str(y))
+            aim(self.compositor.x, x, y, side=2 if attempt % 2 else -2)
             try:
                 e2e.wait_until(lambda: self.view.pointer() == (x, y),
                                f"Xwayland to have the pointer at {(x, y)}", timeout=5)
@@ -599,7 +606,15 @@ class XwaylandGame(e2e.Game):
         self.compositor.x.xdotool("click", str(button))
 
     def press_cell(self, col, row, button=1):
+        """Clicks the cell, then moves the pointer onto the margin: the compositor draws the
+        pointer into its output, where it would cover the cell's picture."""
         self.click_at(*self.cell_centre(col, row), button=button)
+        ox, oy = self.origin
+        self.point(ox + 4, oy + 4)
+
+    def measure_menu_bar(self):
+        settle(self.compositor.x)
+        return super().measure_menu_bar()
 
     # -- what the tests ask of either platform
 

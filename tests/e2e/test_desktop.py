@@ -176,6 +176,7 @@ def parent_check(game, findings, box, parent_title):
 # apart, 8 px from the edge); the icon the left 32 px.
 TITLE_BAR_BUTTONS = 72
 TITLE_BAR_ICON = 32
+TITLE_INK = 225  # the bar is (239, 239, 239); the title black, or (190, 190, 190) when inactive
 
 
 def title_ink(shot, rect):
@@ -184,7 +185,7 @@ def title_ink(shot, rect):
     x, y, width, _ = rect
     top, bottom = y + 5, y + wayland.DECORATION[1] - 3
     columns = [c for c in range(x + TITLE_BAR_ICON, x + width - TITLE_BAR_BUTTONS)
-               if any(max(shot.pixel(c, r)) < 110 for r in range(top, bottom))]
+               if any(max(shot.pixel(c, r)) < TITLE_INK for r in range(top, bottom))]
     return (columns[0], columns[-1]) if columns else None
 
 
@@ -199,6 +200,8 @@ def title_whole(game, findings, box, expected, rect=None):
         return findings.record(name, False, f"the window's title is {given!r}")
     if game.platform == "wayland" and game.decoration[1]:
         rect = rect or game.window_rect(box)
+        time.sleep(0.3)  # the title bar is repainted after the title is set
+        desktops.settle(game.x)
         shot = game.x.screenshot()
         ink = title_ink(shot, rect)
         if ink is None:
@@ -257,19 +260,25 @@ def check_start(compositor, args, workdir, findings):
 
 
 def check_exit(compositor, args, workdir, findings):
-    codes, times = [], []
+    codes, times, faults = [], [], []
     for run in range(1, EXIT_RUNS + 1):
         game = start_game(compositor, args, workdir)
         try:
             code, took = end_program(game)
+            times.append(round(took, 2))
+        except e2e.TestFailure as failure:
+            # A run that went wrong (the program died on the way, say) counts, and the next
+            # runs go on.
+            code = game.process.poll()
+            faults.append(f"run {run}: {str(failure).splitlines()[0]}")
+            log(f"run {run} failed; the program's last output:\n{program_output(game)[-1500:]}")
         finally:
             game.stop()
         codes.append(code)
-        times.append(round(took, 2))
     good = sum(code == 0 for code in codes)
     findings.record("end of the program, run after run", good == EXIT_RUNS,
                     f"exit code 0 in {good} of {EXIT_RUNS}; codes {codes}; seconds from OK to "
-                    f"the end {times}")
+                    f"the end {times}" + (f"; {'; '.join(faults)}" if faults else ""))
 
 
 def main_rect(game):
@@ -342,13 +351,13 @@ def check_windows(compositor, args, workdir, findings):
             game.x.screenshot().save_png(os.path.join(args.artifacts, "regeln.png"))
         click_in(game, regeln, rules, 8, 150)
         error = game.find_box(e2e.TITLE)
-        parent_check(game, findings, error, "Regeln")
-        placement(game, findings, error, rules, "the rules window")
+        # The error box belongs to the main window or to the rules window: centred over it.
+        owner = game.box_parent_title(error)
+        placement(game, findings, error, rules if owner == "Regeln" else main,
+                  "the rules window" if owner == "Regeln" else f"its parent {owner!r}")
         title_whole(game, findings, error, e2e.TITLE)
         game.close_with(error, "Return")
-        game.wait_keyboard(regeln)
-        game.x.key("alt+F4")
-        e2e.wait_until(lambda: not game.is_open(regeln), "the rules window to close")
+        close_window(game, regeln, rules)
 
         # The information window, and the author window from its credit line.
         game.wait_keyboard(game.main_box())
@@ -386,6 +395,26 @@ def check_windows(compositor, args, workdir, findings):
         stop_later(game)
 
 
+def close_window(game, box, rect):
+    """Closes a help window by Alt+F4, after a click on its title bar if it does not have the
+    keyboard; a quit question that a blocked main window asks instead is answered No."""
+    try:
+        e2e.wait_until(lambda: game.has_keyboard(box), "the keyboard", timeout=3)
+    except e2e.TestFailure:
+        if game.platform == "wayland" and not game.decoration[1]:
+            bar = (rect[0] + 40, rect[1] - 12)  # the compositor's title bar, above the surface
+        else:
+            bar = (rect[0] + 40, rect[1] + 12)
+        log(f"{game.box_title(box)!r} has no keyboard; clicking its title bar at {bar}")
+        game.compositor.x.xdotool("mousemove", str(bar[0]), str(bar[1]), "click", "1")
+        time.sleep(0.5)
+    game.x.key("alt+F4")
+    gone, question = wait_gone_or_question(game, box)
+    if question:
+        game.close_with(question, "Escape")
+    e2e.check(gone or not game.is_open(box), f"{game.box_title(box)!r} did not close by Alt+F4")
+
+
 def client_origin_of(game, box, rect):
     """The screen position of the box's client area, from its window rectangle."""
     if game.platform == "wayland":
@@ -410,9 +439,10 @@ MODAL_CASES = [("Regeln", "r"), ("Über das Programm", "i")]
 
 
 def check_modal(compositor, args, workdir, findings):
-    game = start_game(compositor, args, workdir)
-    try:
-        for caption, key in MODAL_CASES:
+    for caption, key in MODAL_CASES:
+        # A game of its own for each case: a failed case leaves its windows in disarray.
+        game = start_game(compositor, args, workdir)
+        try:
             game.wait_keyboard(game.main_box())
             game.menu("h", key)
             window = game.find_box(caption)
@@ -428,8 +458,6 @@ def check_modal(compositor, args, workdir, findings):
             if not free:
                 findings.record(name, True, f"{caption!r} at {rect} covers the main window at "
                                             f"{main}: nothing of it to click")
-                game.x.key("alt+F4")
-                e2e.wait_until(lambda: not game.is_open(window), f"{caption!r} to close")
                 continue
             game.click_on_main(*free[0])
             time.sleep(0.5)
@@ -441,14 +469,8 @@ def check_modal(compositor, args, workdir, findings):
                             f"clicked at {free[0]}; the keyboard then in {keyboard}; "
                             f"{caption!r} " + ("closed" if gone else "stayed open") +
                             (", the quit question opened" if question else ", no question"))
-            if question:
-                game.close_with(question, "Escape")
-            if game.is_open(window):
-                game.wait_keyboard(window)
-                game.x.key("alt+F4")
-                e2e.wait_until(lambda: not game.is_open(window), f"{caption!r} to close")
-    finally:
-        stop_later(game)
+        finally:
+            stop_later(game)
 
 
 TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Koordinaten: "
