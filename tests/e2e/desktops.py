@@ -447,8 +447,34 @@ class DesktopWaylandGame(wayland.WaylandGame):
     def point_on_main(self, x, y):
         self.point(x, y)
 
-    def click_on_main(self, x, y):
-        self.click(x, y)
+    def click_on_blocked(self, x, y):
+        """Clicks at (x, y) on the main window while a modal window is open, as a player does,
+        also when the compositor passes no pointer to the blocked window (mutter, for a modal
+        window it knows of); returns whether the program heard the pointer arrive."""
+        left, top = self.main_surface_origin()
+        expected = (x - left, y - top)
+        aim(self.x, x, y)
+
+        def arrived():
+            self.windows()
+            at = self.protocol.pointer_at
+            return (self.protocol.pointer_surface == self.main_toplevel.surface and at and
+                    abs(at[0] - expected[0]) <= 1 and abs(at[1] - expected[1]) <= 1)
+
+        try:
+            e2e.wait_until(arrived, "the pointer on the main window", timeout=3)
+            heard = True
+        except e2e.TestFailure:
+            heard = False
+        self.x.xdotool("click", "1")
+        return heard
+
+    def press_cell(self, col, row, button=1):
+        """Clicks the cell, then moves the pointer onto the desktop: the compositor draws the
+        pointer into its output, where it would cover the cell's picture, and a box the dig
+        opens may keep the pointer from the main window."""
+        self.click(*self.cell_centre(col, row), button=button)
+        self.leave_to(*desktop_spot(self))
 
     def leave_to(self, x, y):
         """Moves the pointer at once (no steps) to (x, y) off the program; returns once the
@@ -606,11 +632,10 @@ class XwaylandGame(e2e.Game):
         self.compositor.x.xdotool("click", str(button))
 
     def press_cell(self, col, row, button=1):
-        """Clicks the cell, then moves the pointer onto the margin: the compositor draws the
-        pointer into its output, where it would cover the cell's picture."""
+        """Clicks the cell, then moves the pointer onto the desktop (see
+        DesktopWaylandGame.press_cell)."""
         self.click_at(*self.cell_centre(col, row), button=button)
-        ox, oy = self.origin
-        self.point(ox + 4, oy + 4)
+        self.leave_to(*desktop_spot(self))
 
     def measure_menu_bar(self):
         settle(self.compositor.x)
@@ -656,8 +681,16 @@ class XwaylandGame(e2e.Game):
     def point_on_main(self, x, y):
         self.point(x, y)
 
-    def click_on_main(self, x, y):
-        self.click_at(x, y)
+    def click_on_blocked(self, x, y):
+        """See DesktopWaylandGame.click_on_blocked."""
+        aim(self.compositor.x, x, y)
+        try:
+            e2e.wait_until(lambda: self.view.pointer() == (x, y), "the pointer", timeout=3)
+            heard = True
+        except e2e.TestFailure:
+            heard = False
+        self.compositor.x.xdotool("click", "1")
+        return heard
 
     def leave_to(self, x, y):
         """Moves the pointer at once (no steps) to (x, y) off the program."""

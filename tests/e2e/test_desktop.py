@@ -14,8 +14,11 @@ XWayland, one group of checks a run:
                     --check start|game|windows|modal|readout|exit [--artifacts DIR]
 
 A group goes through all its checks and then fails with every check that failed, so that one
-run shows each point. What a compositor does not let the program change is listed in KNOWN:
-such a check is run and reported with its figures, and does not fail the test.
+run shows each point; every check prints a line "CHECK compositor/platform name: PASS|FAIL:
+figures". Where a compositor places boxes itself, without a say of the program, the allowance
+is its row in COMPOSITOR_PLACES, and the check says so. Titles are read from the pixels of the
+title bar where the program draws it (Qt's own on Wayland without the compositor's decoration),
+else from the protocol or the window's properties.
 """
 
 import os
@@ -36,8 +39,14 @@ QUESTION_CAPTION = "Bestätigung"
 # Spread over the rows that a box in the middle of the window leaves uncovered.
 DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
 
-# (compositor, platform, check) -> why the compositor decides it, not the program.
-KNOWN = {
+# Where the compositor places a box itself, with no say of the program: (compositor, platform)
+# -> (horizontal, vertical) px allowed between the middles, and why. mutter 43 on Wayland places
+# a modal window marked through gtk_shell1 over its parent by its own arithmetic; measured
+# 2.5 to 3 px right of and 16 to 16.5 px below the parent's middle. Unmarked, it places the
+# window like a new one, hundreds of pixels off: that fails here still.
+COMPOSITOR_PLACES = {
+    ("mutter", "wayland"): ((4, 20), "mutter places modal windows itself: within 4 px across "
+                                     "and 20 px down, as it measured"),
 }
 
 
@@ -49,25 +58,11 @@ class Findings:
         self.failed = []
 
     def record(self, name, passed, figures):
-        known = KNOWN.get((*self.where, name))
-        if passed:
-            verdict = "PASS" + (" (listed as known, holds now)" if known else "")
-        elif known:
-            verdict = f"KNOWN ({known})"
-        else:
-            verdict = "FAIL"
+        verdict = "PASS" if passed else "FAIL"
+        if not passed:
             self.failed.append(f"{name}: {figures}")
         print(f"CHECK {self.where[0]}/{self.where[1]} {name}: {verdict}: {figures}", flush=True)
         return passed
-
-    def guard(self, name, action):
-        """Runs a step whose failure fails the named check, and goes on with the next."""
-        try:
-            action()
-            return True
-        except e2e.TestFailure as failure:
-            self.record(name, False, str(failure))
-            return False
 
     def finish(self):
         e2e.check(not self.failed, "failed checks:\n  " + "\n  ".join(self.failed))
@@ -156,11 +151,15 @@ def placement(game, findings, box, parent_rect, parent_name, hint=None):
     caption = game.box_title(box)
     rect = game.window_rect(box, hint)
     dx, dy = centre_offset(rect, parent_rect)
+    (across, down), why = COMPOSITOR_PLACES.get(
+        (game.compositor.name, game.platform), ((CENTRED_WITHIN, CENTRED_WITHIN), None))
+    figures = (f"at {rect[:2]} size {rect[2]} x {rect[3]}, its middle {dx:+.1f}, {dy:+.1f} px "
+               f"from that of {parent_name} at {parent_rect[:2]} size {parent_rect[2]} x "
+               f"{parent_rect[3]}")
+    if why:
+        figures += f" ({why})"
     findings.record(f"{caption!r} centred over {parent_name}",
-                    abs(dx) <= CENTRED_WITHIN and abs(dy) <= CENTRED_WITHIN,
-                    f"at {rect[:2]} size {rect[2]} x {rect[3]}, its middle {dx:+.1f}, {dy:+.1f} "
-                    f"px from that of {parent_name} at {parent_rect[:2]} size {parent_rect[2]} x "
-                    f"{parent_rect[3]}")
+                    abs(dx) <= across and abs(dy) <= down, figures)
     return rect
 
 
@@ -459,14 +458,16 @@ def check_modal(compositor, args, workdir, findings):
                 findings.record(name, True, f"{caption!r} at {rect} covers the main window at "
                                             f"{main}: nothing of it to click")
                 continue
-            game.click_on_main(*free[0])
+            heard = game.click_on_blocked(*free[0])
             time.sleep(0.5)
             keyboard = "the main window" if game.has_keyboard(game.main_box()) else (
                 caption if game.has_keyboard(window) else "neither")
             game.x.key("alt+F4")
             gone, question = wait_gone_or_question(game, window)
             findings.record(name, gone and not question,
-                            f"clicked at {free[0]}; the keyboard then in {keyboard}; "
+                            f"clicked at {free[0]} (the pointer "
+                            f"{'reached' if heard else 'did not reach'} the main window); "
+                            f"the keyboard then in {keyboard}; "
                             f"{caption!r} " + ("closed" if gone else "stayed open") +
                             (", the quit question opened" if question else ", no question"))
         finally:
