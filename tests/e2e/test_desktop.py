@@ -5,8 +5,8 @@ XWayland, one group of checks a run:
   game     a game played with the mouse to its end box, and the error box of a press after it
   windows  every box and help window centred over the window it belongs to, titles whole, and
            the keyboard back in the information window once the author window closed
-  modal    a click on the main window while the rules window is open, then Alt+F4: the rules
-           window closes and nothing asks whether to quit
+  modal    a click on the main window while the rules window (then the information window)
+           is open, then Alt+F4: that window closes and nothing asks whether to quit
   readout  panel 1 blanked within a second once the pointer left the window from the board
   exit     Beenden, Ja, OK ends with exit code 0, run after run
 
@@ -45,8 +45,8 @@ DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
 # 2.5 to 3 px right of and 16 to 16.5 px below the parent's middle. Unmarked, it places the
 # window like a new one, hundreds of pixels off: that fails here still.
 COMPOSITOR_PLACES = {
-    ("mutter", "wayland"): ((4, 20), "mutter places modal windows itself: within 4 px across "
-                                     "and 20 px down, as it measured"),
+    ("mutter", "wayland"): ((4, 20), "mutter places modal windows itself; allowed: 4 px "
+                                     "across, 20 px down"),
 }
 
 
