@@ -469,6 +469,24 @@ class DesktopWaylandGame(wayland.WaylandGame):
         self.x.xdotool("click", "1")
         return heard
 
+    def move_main(self, dx, dy, steps=10):
+        """Drags the main window by its title bar (Qt's own) by about (dx, dy) in small steps,
+        which every compositor passes on; returns whether it moved. Under the compositor's
+        decoration there is no title bar of the program's to drag."""
+        if not self.decoration[1]:
+            return False
+        before = self.origin
+        left, top = self.main_surface_origin()
+        self.point(left + 60, top + self.decoration[1] // 2)
+        self.x.xdotool("mousedown", "1")
+        for _ in range(steps):
+            self.x.xdotool("mousemove_relative", "--", str(dx // steps), str(dy // steps))
+            time.sleep(0.05)
+        self.x.xdotool("mouseup", "1")
+        self.leave_to(*desktop_spot(self))
+        self.find_client_area()
+        return self.origin != before
+
     def press_cell(self, col, row, button=1):
         """Clicks the cell, then moves the pointer onto the desktop: the compositor draws the
         pointer into its output, where it would cover the cell's picture, and a box the dig
@@ -578,7 +596,7 @@ class XwaylandView(e2e.XSession):
 
     def run(self, argv, timeout=15):
         reads = argv[0] in self.READERS or (argv[0] == "xdotool" and argv[1] in (
-            "search", "getmouselocation", "getactivewindow", "getwindowgeometry"))
+            "search", "getmouselocation", "getactivewindow", "getwindowgeometry", "windowmove"))
         env = self.env if reads else self.input_env
         return subprocess.run(argv, env=env, capture_output=True, timeout=timeout)
 
@@ -630,6 +648,21 @@ class XwaylandGame(e2e.Game):
     def click_at(self, x, y, button=1):
         self.point(x, y)
         self.compositor.x.xdotool("click", str(button))
+
+    def move_main(self, dx, dy):
+        """Moves the main window by (dx, dy) through the window manager; returns whether it
+        moved."""
+        x, y, _, _ = self.x.geometry(self.main)
+        self.x.xdotool("windowmove", str(self.main), str(x + dx), str(y + dy))
+        try:
+            e2e.wait_until(lambda: self.x.geometry(self.main)[:2] != (x, y), "the window to move",
+                           timeout=5)
+        except e2e.TestFailure:
+            return False
+        settle(self.compositor.x)
+        nx, ny, _, _ = self.x.geometry(self.main)
+        self.origin = (nx, ny + self.menu_height)
+        return True
 
     def press_cell(self, col, row, button=1):
         """Clicks the cell, then moves the pointer onto the desktop (see

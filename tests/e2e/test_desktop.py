@@ -338,7 +338,12 @@ def check_windows(compositor, args, workdir, findings):
     try:
         game.choose_level("a", 10)
         title_whole(game, findings, game.main_box(), e2e.level_title(10))
+        # Off the middle of the screen, where centred over the main window and centred on the
+        # screen differ; not so far that the widest box (437 px) would meet the screen's edge,
+        # where compositors push a window back on screen.
+        moved = game.move_main(-100, -60)
         main = main_rect(game)
+        log(f"main window {'moved' if moved else 'not moved (nothing to drag)'} to {main}")
 
         # The rules window, and the error box of a click on its margin.
         game.menu("h", "r")
