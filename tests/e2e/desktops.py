@@ -470,14 +470,16 @@ class DesktopWaylandGame(wayland.WaylandGame):
         return heard
 
     def move_main(self, dx, dy, steps=10):
-        """Drags the main window by its title bar (Qt's own) by about (dx, dy) in small steps,
-        which every compositor passes on; returns whether it moved. Under the compositor's
-        decoration there is no title bar of the program's to drag."""
-        if not self.decoration[1]:
-            return False
+        """Drags the main window by its title bar by about (dx, dy) in small steps, which every
+        compositor passes on; returns whether it moved. The title bar is Qt's own, or the
+        compositor's above the surface (KWin draws none without its decoration installed)."""
         before = self.origin
         left, top = self.main_surface_origin()
-        self.point(left + 60, top + self.decoration[1] // 2)
+        if self.decoration[1]:
+            self.point(left + 60, top + self.decoration[1] // 2)
+        else:
+            aim(self.x, left + 60, top - 12)
+            time.sleep(0.3)
         self.x.xdotool("mousedown", "1")
         for _ in range(steps):
             self.x.xdotool("mousemove_relative", "--", str(dx // steps), str(dy // steps))

@@ -343,7 +343,7 @@ def check_windows(compositor, args, workdir, findings):
         # where compositors push a window back on screen.
         moved = game.move_main(-100, -60)
         main = main_rect(game)
-        log(f"main window {'moved' if moved else 'not moved (nothing to drag)'} to {main}")
+        log(f"main window {'moved' if moved else 'not moved (no title bar to drag)'} to {main}")
 
         # The rules window, and the error box of a click on its margin.
         game.menu("h", "r")
