@@ -310,11 +310,10 @@ class DesktopWaylandGame(wayland.WaylandGame):
 
     platform = "wayland"
 
-    def __init__(self, compositor, program, workdir, texts=None):
+    def __init__(self, compositor, program, workdir):
         super().__init__(compositor, program, workdir)
         self.compositor = compositor
         self.decoration = wayland.DECORATION
-        self.texts = texts
         self.rects = {}  # toplevel -> its window rectangle on the screen, once found
 
     def wait_main_window(self):
@@ -623,9 +622,9 @@ class XwaylandGame(e2e.Game):
     pointer at the aimed-at place: on mutter a click right after a jump can reach the window
     before the pointer does."""
 
-    def __init__(self, compositor, program, workdir, texts=None):
+    def __init__(self, compositor, program, workdir):
         self.view = XwaylandView(compositor)
-        super().__init__(self.view, program, workdir, texts=texts)
+        super().__init__(self.view, program, workdir)
         self.compositor = compositor
 
     platform = "xwayland"

@@ -74,10 +74,10 @@ class Findings:
 STARTED = []  # every game of the run, for their output on a failure
 
 
-def start_game(compositor, args, workdir, texts=None):
+def start_game(compositor, args, workdir):
     kind = (desktops.DesktopWaylandGame if args.platform == "wayland"
             else desktops.XwaylandGame)
-    game = kind(compositor, args.program, workdir, texts=texts)
+    game = kind(compositor, args.program, workdir)
     game.artifacts = args.artifacts
     game.start()
     STARTED.append(game)
