@@ -270,7 +270,8 @@ def check_exit(compositor, args, workdir, findings):
             # runs go on.
             code = game.process.poll()
             faults.append(f"run {run}: {str(failure).splitlines()[0]}")
-            log(f"run {run} failed; the program's last output:\n{program_output(game)[-1500:]}")
+            log(f"run {run} failed; the program's last output, its protocol log with it:\n"
+                f"{game.output_text()[-2500:]}")
         finally:
             game.stop()
         codes.append(code)
