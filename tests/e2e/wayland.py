@@ -111,6 +111,7 @@ class Protocol:
         self.pointer_surface = None  # the wl_surface id the pointer is on, None off the program
         self.pointer_at = None  # the surface-local (x, y) of the last enter or motion
         self.pointer_left_at = None  # the log time of the last leave
+        self.pointer_events = 0  # enters and motions heard so far
         self.pending_damage = {}  # wl_surface id -> rects damaged since its last commit
         self.commits = []  # (log time, wl_surface id, damaged rects) of every commit
         self.errors = []
@@ -172,6 +173,8 @@ class Protocol:
 
     def _handle_pointer(self, message, args, stamp):
         # The program holds two wl_pointers (Qt's and the title bar's); both hear every event.
+        if message in ("enter", "motion"):
+            self.pointer_events += 1
         if message == "enter":
             self.pointer_surface = surface_named(args)
             self.pointer_at = tuple(float(v) for v in NUMBER.findall(OBJECT.sub("", args))[-2:])
@@ -427,7 +430,7 @@ class WaylandGame(e2e.Game):
             inside_reach = reach[0] <= px <= reach[2] and reach[1] <= py <= reach[3]
             # The pointer's own picture hangs below and right of its hot spot: look above it.
             return not inside_reach and all(
-                shot.pixel(px + dx, py - dy) == BACKGROUND for dx in (-6, 0, 6) for dy in (3, 9))
+                self.is_desktop(shot, px + dx, py - dy) for dx in (-6, 0, 6) for dy in (3, 9))
 
         candidates = [(x, y) for y in (12, height // 2, height - 40)
                       for x in (12, width // 2, width - 40)]
@@ -441,6 +444,10 @@ class WaylandGame(e2e.Game):
         self._move_until(*spot, off_the_program, f"the pointer off the program at {spot}",
                          attempts)
         return spot
+
+    def is_desktop(self, shot, x, y):
+        """Whether the screen shows the bare desktop at (x, y)."""
+        return shot.pixel(x, y) == BACKGROUND
 
     def _move_until(self, x, y, arrived, what, attempts):
         for attempt in range(1, attempts + 1):

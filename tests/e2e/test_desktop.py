@@ -1,0 +1,572 @@
+"""The game on GNOME's mutter and KDE's KWin (desktops.py), natively on Wayland or through their
+XWayland, one group of checks a run:
+
+  start    the client area 345 × 373; Beenden, Ja, OK ends the program with exit code 0
+  game     a game played with the mouse to its end box, and the error box of a press after it
+  windows  every box and help window centred over the window it belongs to, titles whole, and
+           the keyboard back in the information window once the author window closed
+  modal    a click on the main window while the rules window (then the information window)
+           is open, then Alt+F4: that window closes and nothing asks whether to quit
+  readout  panel 1 blanked within a second once the pointer left the window from the board
+  exit     Beenden, Ja, OK ends with exit code 0, run after run
+
+    test_desktop.py --program PATH --compositor mutter|kwin --platform wayland|xwayland
+                    --check start|game|windows|modal|readout|exit [--artifacts DIR]
+
+A group goes through all its checks and then fails with every check that failed, so that one
+run shows each point; every check prints a line "CHECK compositor/platform name: PASS|FAIL:
+figures". Where a compositor places boxes itself, without a say of the program, the allowance
+is its row in COMPOSITOR_PLACES, and the check says so. Titles are read from the pixels of the
+title bar where the program draws it (Qt's own on Wayland without the compositor's decoration),
+else from the protocol or the window's properties.
+"""
+
+import os
+import re
+import sys
+import time
+
+import desktops
+import e2e
+import wayland
+from e2e import log
+
+CENTRED_WITHIN = 2  # px between the centres of a window and the window it belongs to
+BLANKED_WITHIN = 1.0  # s from the pointer's leave to the blank readout
+EXIT_RUNS = 10
+QUESTION_CAPTION = "Bestätigung"
+
+# Spread over the rows that a box in the middle of the window leaves uncovered.
+DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
+
+# Where the compositor places a box itself, with no say of the program: (compositor, platform)
+# -> (horizontal, vertical) px allowed between the middles, and why. mutter 43 on Wayland places
+# a modal window marked through gtk_shell1 over its parent by its own arithmetic; measured
+# 2.5 to 3 px right of and 16 to 16.5 px below the parent's middle. Unmarked, it places the
+# window like a new one, hundreds of pixels off: that fails here still.
+COMPOSITOR_PLACES = {
+    ("mutter", "wayland"): ((4, 20), "mutter places modal windows itself; allowed: 4 px "
+                                     "across, 20 px down"),
+}
+
+
+class Findings:
+    """The outcome of each check of a run, with its figures."""
+
+    def __init__(self, compositor, platform):
+        self.where = (compositor, platform)
+        self.failed = []
+
+    def record(self, name, passed, figures):
+        verdict = "PASS" if passed else "FAIL"
+        if not passed:
+            self.failed.append(f"{name}: {figures}")
+        print(f"CHECK {self.where[0]}/{self.where[1]} {name}: {verdict}: {figures}", flush=True)
+        return passed
+
+    def finish(self):
+        e2e.check(not self.failed, "failed checks:\n  " + "\n  ".join(self.failed))
+
+
+# ---------------------------------------------------------------------------------------------
+# Steps shared by the groups
+
+STARTED = []  # every game of the run, for their output on a failure
+
+
+def start_game(compositor, args, workdir):
+    kind = (desktops.DesktopWaylandGame if args.platform == "wayland"
+            else desktops.XwaylandGame)
+    game = kind(compositor, args.program, workdir)
+    game.artifacts = args.artifacts
+    game.start()
+    STARTED.append(game)
+    game.wait_main_window()
+    return game
+
+
+def stop_later(game):
+    """Leaves the game running for the failure screenshot when a step failed; ends it now when
+    the group went through."""
+    if sys.exc_info()[0] is None:
+        game.stop()
+
+
+def program_output(game):
+    text = game.output_text()
+    if game.platform == "wayland":
+        text = "\n".join(line for line in text.splitlines()
+                         if not wayland.PROTOCOL_LINE.match(line))
+    return text[-4000:]
+
+
+def client_size(game, findings):
+    """The client area below the menu bar is 345 × 373: green margin and red status bar at its
+    edges, neither just outside them."""
+    ox, oy = game.origin
+    width, height = e2e.CLIENT_WIDTH, e2e.CLIENT_HEIGHT
+    if game.platform == "wayland":
+        fixed = game.main_toplevel.max_size
+        size = (fixed[0], fixed[1] - game.menu_height)
+    else:
+        _, _, w, h = game.client_geometry()
+        size = (w, h - game.menu_height)
+    shot = game.x.screenshot()
+    inside = [("top left", (ox, oy), e2e.GREEN),
+              ("top right", (ox + width - 1, oy), e2e.GREEN),
+              ("status bar bottom left", (ox + 2, oy + height - 2), e2e.RED),
+              ("status bar bottom right", (ox + width - 2, oy + height - 3), e2e.RED)]
+    outside = [("left of the margin", (ox - 1, oy + 200), e2e.GREEN),
+               ("right of the margin", (ox + width, oy + 200), e2e.GREEN),
+               ("below the status bar", (ox + 2, oy + height), e2e.RED)]
+    wrong = [what for what, at, colour in inside if shot.pixel(*at) != colour]
+    wrong += [what for what, at, colour in outside if shot.pixel(*at) == colour]
+    findings.record("client size", size == (width, height) and not wrong,
+                    f"{size[0]} x {size[1]} below a {game.menu_height} px menu bar at "
+                    f"{game.origin}" + (f"; wrong pixels: {wrong}" if wrong else ""))
+
+
+def end_program(game):
+    """Beenden, Ja, OK; returns the exit code and the seconds from OK to the end."""
+    game.menu("s", "b")
+    game.close_with(game.find_box(QUESTION_CAPTION), "Return")
+    warning = game.find_box("Warnung")
+    pressed = time.monotonic()
+    game.close_with(warning, "Return")
+    try:
+        code = game.process.wait(timeout=e2e.DEADLINE)
+    except Exception:  # noqa: BLE001 - reported as the failure it is
+        raise e2e.TestFailure("the program did not end after Beenden, Ja, OK") from None
+    return code, time.monotonic() - pressed
+
+
+def centre_offset(rect, parent):
+    """How far the middle of rect (x, y, width, height) lies from the parent's, (dx, dy)."""
+    return ((2 * rect[0] + rect[2] - 2 * parent[0] - parent[2]) / 2,
+            (2 * rect[1] + rect[3] - 2 * parent[1] - parent[3]) / 2)
+
+
+def placement(game, findings, box, parent_rect, parent_name, hint=None):
+    """Records whether the box is centred over its parent; returns the box's rectangle."""
+    caption = game.box_title(box)
+    rect = game.window_rect(box, hint)
+    dx, dy = centre_offset(rect, parent_rect)
+    (across, down), why = COMPOSITOR_PLACES.get(
+        (game.compositor.name, game.platform), ((CENTRED_WITHIN, CENTRED_WITHIN), None))
+    figures = (f"at {rect[:2]} size {rect[2]} x {rect[3]}, its middle {dx:+.1f}, {dy:+.1f} px "
+               f"from that of {parent_name} at {parent_rect[:2]} size {parent_rect[2]} x "
+               f"{parent_rect[3]}")
+    if why:
+        figures += f" ({why})"
+    findings.record(f"{caption!r} centred over {parent_name}",
+                    abs(dx) <= across and abs(dy) <= down, figures)
+    return rect
+
+
+def parent_check(game, findings, box, parent_title):
+    caption = game.box_title(box)
+    named = game.box_parent_title(box)
+    findings.record(f"{caption!r} belongs to {parent_title!r}", named == parent_title,
+                    f"its parent is {named!r}")
+
+
+# Qt's own title bar on Wayland (wayland.DECORATION): the title is drawn in the middle of the
+# bar and cut where the buttons begin; the buttons take the right 72 px (three of 18 px, 5 px
+# apart, 8 px from the edge); the icon the left 32 px.
+TITLE_BAR_BUTTONS = 72
+TITLE_BAR_ICON = 32
+TITLE_INK = 225  # the bar is (239, 239, 239); the title black, or (190, 190, 190) when inactive
+
+
+def title_ink(shot, rect):
+    """The columns (first, last) of dark ink in Qt's title bar between the icon and the buttons
+    of the window at rect, or None."""
+    x, y, width, _ = rect
+    top, bottom = y + 5, y + wayland.DECORATION[1] - 3
+    columns = [c for c in range(x + TITLE_BAR_ICON, x + width - TITLE_BAR_BUTTONS)
+               if any(max(shot.pixel(c, r)) < TITLE_INK for r in range(top, bottom))]
+    return (columns[0], columns[-1]) if columns else None
+
+
+def title_whole(game, findings, box, expected, rect=None):
+    """Records whether the window shows its whole title. Where the program draws the title bar
+    (Qt's own on Wayland without server-side decoration), its pixels: the title stands in the
+    middle of the bar unless the buttons cut its end. Where the compositor draws it, the title
+    it was given and, on X11, the one it shows (_NET_WM_VISIBLE_NAME)."""
+    given = game.box_title(box)
+    name = f"title {expected!r} whole"
+    if given != expected:
+        return findings.record(name, False, f"the window's title is {given!r}")
+    if game.platform == "wayland" and game.decoration[1]:
+        rect = rect or game.window_rect(box)
+        time.sleep(0.3)  # the title bar is repainted after the title is set
+        desktops.settle(game.x)
+        shot = game.x.screenshot()
+        ink = title_ink(shot, rect)
+        if ink is None:
+            return findings.record(name, False, f"no title ink in the title bar at {rect}")
+        middle = rect[0] + rect[2] / 2
+        off = (ink[0] + ink[1]) / 2 - middle
+        room = rect[0] + rect[2] - TITLE_BAR_BUTTONS - ink[1]
+        if game.artifacts:
+            shot.crop(rect[0], rect[1], rect[2], wayland.DECORATION[1]).save_png(os.path.join(
+                game.artifacts, f"title-{expected.split()[0]}-{len(expected)}.png"))
+        return findings.record(name, abs(off) <= 3 and room > 6,
+                               f"ink from x {ink[0]} to {ink[1]} in Qt's title bar, its middle "
+                               f"{off:+.1f} px from the bar's, {room} px left of the buttons")
+    if game.platform == "xwayland":
+        shown = game.x.output(["xprop", "-id", str(box["id"]), "_NET_WM_VISIBLE_NAME"])
+        match = re.search(r'= "(.*)"$', shown, re.M)
+        visible = e2e.decode_xprop_string(match.group(1)) if match else None
+        return findings.record(name, visible in (None, expected),
+                               f"_NET_WM_NAME {given!r}, shown by {game.compositor.name}'s frame "
+                               f"as {visible or given!r}")
+    return findings.record(name, True, f"title {given!r}, drawn by {game.compositor.name}")
+
+
+def wait_gone_or_question(game, box, within=5.0):
+    """After a close request for the box: (closed, question) once the box is gone or the quit
+    question is open, or `within` seconds passed."""
+    question = None
+    end = time.monotonic() + within
+    while time.monotonic() < end:
+        question = next((b for b in game.dialogs() if game.box_title(b) == QUESTION_CAPTION),
+                        None)
+        if question or not game.is_open(box):
+            break
+        time.sleep(e2e.POLL)
+    if question is None and not game.is_open(box):
+        time.sleep(1.0)  # a question may follow the close
+        question = next((b for b in game.dialogs() if game.box_title(b) == QUESTION_CAPTION),
+                        None)
+    return not game.is_open(box), question
+
+
+# ---------------------------------------------------------------------------------------------
+# The groups
+
+def check_start(compositor, args, workdir, findings):
+    game = start_game(compositor, args, workdir)
+    try:
+        client_size(game, findings)
+        if args.artifacts:
+            game.x.screenshot().save_png(os.path.join(args.artifacts, "start.png"))
+        code, took = end_program(game)
+        findings.record("end of the program", code == 0,
+                        f"exit code {code} {took:.2f} s after OK")
+    finally:
+        stop_later(game)
+
+
+def check_exit(compositor, args, workdir, findings):
+    codes, times, faults = [], [], []
+    for run in range(1, EXIT_RUNS + 1):
+        game = start_game(compositor, args, workdir)
+        try:
+            code, took = end_program(game)
+            times.append(round(took, 2))
+        except e2e.TestFailure as failure:
+            # A run that went wrong (the program died on the way, say) counts, and the next
+            # runs go on.
+            code = game.process.poll()
+            faults.append(f"run {run}: {str(failure).splitlines()[0]}")
+            log(f"run {run} failed; the program's last output, its protocol log with it:\n"
+                f"{game.output_text()[-2500:]}")
+        finally:
+            game.stop()
+        codes.append(code)
+    good = sum(code == 0 for code in codes)
+    findings.record("end of the program, run after run", good == EXIT_RUNS,
+                    f"exit code 0 in {good} of {EXIT_RUNS}; codes {codes}; seconds from OK to "
+                    f"the end {times}" + (f"; {'; '.join(faults)}" if faults else ""))
+
+
+def main_rect(game):
+    return game.window_rect(game.main_box())
+
+
+def box_over_main(game, findings, caption, key, shot_name=None):
+    """Waits for the box, records where it stands and its title, and answers it by the key."""
+    box = game.find_box(caption)
+    placement(game, findings, box, main_rect(game), "the main window")
+    title_whole(game, findings, box, caption)
+    if shot_name and game.artifacts:
+        game.x.screenshot().save_png(os.path.join(game.artifacts, shot_name))
+    game.close_with(box, key)
+    game.wait_keyboard(game.main_box())
+
+
+def check_game(compositor, args, workdir, findings):
+    pictures = e2e.load_pictures(os.path.dirname(args.program))
+    game = start_game(compositor, args, workdir)
+    try:
+        # Beenden asks; Escape answers No.
+        game.menu("s", "b")
+        box_over_main(game, findings, QUESTION_CAPTION, "Escape", "question.png")
+
+        game.choose_level("v", 5)
+        game.hide()
+        found = dug = 0
+        for col, row in DIG_ORDER:
+            game.press_cell(col, row)
+            dug += 1
+            if dug < 5 and found < 4:
+                game.wait_title(e2e.digs_left_title(5 - dug))
+            look, _ = game.wait_cell_look(col, row, pictures, ("Maulwurf", "Truhe"))
+            found += look == "Truhe"
+            log(f"dig {dug} at ({col},{row}): {look}")
+            if dug == 5 or found == 4:
+                break
+        box_over_main(game, findings, "Information", "Return", "end-box.png")
+        won = found == 4
+        if won:
+            game.wait_title(f"{e2e.TITLE} war erfolgreich!")
+        else:
+            e2e.wait_until(lambda: sum(look == "Truhe" for look in game.board_looks(
+                game.x.screenshot(), pictures).values()) == 4,
+                "the four chests to be shown after the loss")
+        findings.record("a game to its end box", True,
+                        f"{'won' if won else 'lost'} after {dug} digs with {found} chests")
+        # A press after the end is answered with the error box.
+        game.press_cell(5, 5)
+        box_over_main(game, findings, "Fehler", "Escape")
+    finally:
+        stop_later(game)
+
+
+def check_windows(compositor, args, workdir, findings):
+    game = start_game(compositor, args, workdir)
+    try:
+        game.choose_level("a", 10)
+        title_whole(game, findings, game.main_box(), e2e.level_title(10))
+        # Off the middle of the screen, where centred over the main window and centred on the
+        # screen differ; not so far that the widest box (437 px) would meet the screen's edge,
+        # where compositors push a window back on screen.
+        moved = game.move_main(-100, -60)
+        main = main_rect(game)
+        log(f"main window {'moved' if moved else 'not moved (no title bar to drag)'} to {main}")
+
+        # The rules window, and the error box of a click on its margin.
+        game.menu("h", "r")
+        regeln = game.find_box("Regeln")
+        parent_check(game, findings, regeln, e2e.level_title(10))
+        rules = placement(game, findings, regeln, main, "the main window")
+        title_whole(game, findings, regeln, "Regeln", rules)
+        if args.artifacts:
+            game.x.screenshot().save_png(os.path.join(args.artifacts, "regeln.png"))
+        click_in(game, regeln, rules, 8, 150)
+        error = game.find_box(e2e.TITLE)
+        # The error box belongs to the main window or to the rules window: centred over it.
+        owner = game.box_parent_title(error)
+        placement(game, findings, error, rules if owner == "Regeln" else main,
+                  "the rules window" if owner == "Regeln" else f"its parent {owner!r}")
+        title_whole(game, findings, error, e2e.TITLE)
+        game.close_with(error, "Return")
+        close_window(game, regeln, rules)
+
+        # The information window, and the author window from its credit line.
+        game.wait_keyboard(game.main_box())
+        game.menu("h", "i")
+        info = game.find_box("Über das Programm")
+        parent_check(game, findings, info, e2e.level_title(10))
+        info_rect = placement(game, findings, info, main, "the main window")
+        title_whole(game, findings, info, "Über das Programm", info_rect)
+        # The credit line stands at (144, 72) in the panel, which starts at (16, 16), 88 x 13.
+        click_in(game, info, info_rect, 16 + 144 + 44, 16 + 72 + 6)
+        autor = game.find_box("Der Autor")
+        parent_check(game, findings, autor, "Über das Programm")
+        autor_rect = placement(game, findings, autor, info_rect, "the information window")
+        title_whole(game, findings, autor, "Der Autor", autor_rect)
+        if args.artifacts:
+            game.x.screenshot().save_png(os.path.join(args.artifacts, "autor.png"))
+        game.x.key("alt+F4")
+        e2e.wait_until(lambda: not game.is_open(autor), "the author window to close")
+        closed = time.monotonic()
+        try:
+            e2e.wait_until(lambda: game.has_keyboard(info), "the keyboard in Info", timeout=3)
+            back = f"the keyboard in the information window {time.monotonic() - closed:.2f} s " \
+                   f"after the author window closed"
+        except e2e.TestFailure:
+            back = "the information window did not get the keyboard within 3 s"
+        game.x.key("alt+F4")
+        gone, question = wait_gone_or_question(game, info)
+        findings.record("keys reach Info after Der Autor", gone and not question,
+                        f"{back}; then Alt+F4 " +
+                        ("closed it" if gone else "left it open") +
+                        (" and the quit question opened" if question else ""))
+        if question:
+            game.close_with(question, "Escape")
+    finally:
+        stop_later(game)
+
+
+def close_window(game, box, rect):
+    """Closes a help window by Alt+F4, after a click on its title bar if it does not have the
+    keyboard; a quit question that a blocked main window asks instead is answered No."""
+    try:
+        e2e.wait_until(lambda: game.has_keyboard(box), "the keyboard", timeout=3)
+    except e2e.TestFailure:
+        if game.platform == "wayland" and not game.decoration[1]:
+            bar = (rect[0] + 40, rect[1] - 12)  # the compositor's title bar, above the surface
+        else:
+            bar = (rect[0] + 40, rect[1] + 12)
+        log(f"{game.box_title(box)!r} has no keyboard; clicking its title bar at {bar}")
+        game.compositor.x.xdotool("mousemove", str(bar[0]), str(bar[1]), "click", "1")
+        time.sleep(0.5)
+    game.x.key("alt+F4")
+    gone, question = wait_gone_or_question(game, box)
+    if question:
+        game.close_with(question, "Escape")
+    e2e.check(gone or not game.is_open(box), f"{game.box_title(box)!r} did not close by Alt+F4")
+
+
+def client_origin_of(game, box, rect):
+    """The screen position of the box's client area, from its window rectangle."""
+    if game.platform == "wayland":
+        gx, gy = box.geometry[:2] if box.geometry else (0, 0)
+        left, top = rect[0] - gx, rect[1] - gy  # the surface
+        return left + game.decoration[0], top + game.decoration[1]
+    x, y, _, _ = game.x.geometry(box["id"])
+    return x, y
+
+
+def click_in(game, box, rect, x, y):
+    """Clicks at the client position (x, y) of the box."""
+    cx, cy = client_origin_of(game, box, rect)
+    if game.platform == "wayland":
+        game.click(cx + x, cy + y, box, game.box_surface_origin((cx, cy)))
+    else:
+        game.click_at(cx + x, cy + y)
+
+
+# The windows open over the main window while it is clicked: (caption, help menu key).
+MODAL_CASES = [("Regeln", "r"), ("Über das Programm", "i")]
+
+
+def check_modal(compositor, args, workdir, findings):
+    for caption, key in MODAL_CASES:
+        # A game of its own for each case: a failed case leaves its windows in disarray.
+        game = start_game(compositor, args, workdir)
+        try:
+            game.wait_keyboard(game.main_box())
+            game.menu("h", key)
+            window = game.find_box(caption)
+            rect = game.window_rect(window)
+            main = main_rect(game)
+            ox, oy = game.origin
+            spots = [(ox + 4, oy + 4), (ox + e2e.CLIENT_WIDTH - 5, oy + 4),
+                     (ox + 4, oy + 300), (ox + e2e.CLIENT_WIDTH - 5, oy + 300),
+                     (ox + 100, oy + e2e.CLIENT_HEIGHT - 10)]
+            free = [p for p in spots if not (rect[0] <= p[0] < rect[0] + rect[2] and
+                                             rect[1] <= p[1] < rect[1] + rect[3])]
+            name = f"a click on the main window, then Alt+F4, with {caption!r} open"
+            if not free:
+                findings.record(name, True, f"{caption!r} at {rect} covers the main window at "
+                                            f"{main}: nothing of it to click")
+                continue
+            heard = game.click_on_blocked(*free[0])
+            time.sleep(0.5)
+            keyboard = "the main window" if game.has_keyboard(game.main_box()) else (
+                caption if game.has_keyboard(window) else "neither")
+            game.x.key("alt+F4")
+            gone, question = wait_gone_or_question(game, window)
+            findings.record(name, gone and not question,
+                            f"clicked at {free[0]} (the pointer "
+                            f"{'reached' if heard else 'did not reach'} the main window); "
+                            f"the keyboard then in {keyboard}; "
+                            f"{caption!r} " + ("closed" if gone else "stayed open") +
+                            (", the quit question opened" if question else ", no question"))
+        finally:
+            stop_later(game)
+
+
+TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Koordinaten: "
+
+
+def check_readout(compositor, args, workdir, findings):
+    game = start_game(compositor, args, workdir)
+    try:
+        game.choose_level("e", 8)
+        game.hide()
+        ox, oy = game.origin
+        game.point_on_main(ox + 6, oy + 150)  # the green margin blanks the readout
+        time.sleep(0.6)
+        blank = game.koordinaten_ink_end()
+        cx, cy = game.cell_centre(3, 4)
+        game.point_on_main(cx, cy)
+        game.point_on_main(cx + 2, cy)
+        e2e.wait_until(lambda: game.koordinaten_ink_end() >= blank + TEXT_STEP,
+                       "the coordinates of the cell under the pointer")
+        spot = desktops.desktop_spot(game)
+        left = time.monotonic()
+        game.leave_to(*spot)
+        if game.platform == "wayland":
+            left_log = game.protocol.pointer_left_at
+        seen = None
+        while time.monotonic() - left < BLANKED_WITHIN + 4:
+            looked = time.monotonic()
+            if game.koordinaten_ink_end() <= blank + 2:
+                seen = looked - left
+                break
+            time.sleep(0.05)
+        figures = (f"blank on the screen {seen:.2f} s after the pointer jumped from the board "
+                   f"to {spot}" if seen is not None else
+                   f"still showing the coordinates {BLANKED_WITHIN + 4:.0f} s after the pointer "
+                   f"jumped from the board to {spot}")
+        took = seen
+        if seen is not None and game.platform == "wayland":
+            # Timed on the program's log: from the leave it heard to its repaint of the panel.
+            sx, sy = game.main_surface_origin()
+            x, y, width, height = game.koordinaten_rect()
+            painted = game.protocol.update().last_commit(
+                game.main_toplevel.surface, (x - sx, y - sy, width, height), left_log,
+                wayland.log_clock())
+            if painted is not None:
+                took = wayland.log_interval(left_log, painted)
+                figures += f"; repainted {took:.2f} s after the leave by the program's log"
+        findings.record("readout blanked after leaving from the board",
+                        took is not None and took <= BLANKED_WITHIN, figures)
+    finally:
+        stop_later(game)
+
+
+GROUPS = {"start": check_start, "game": check_game, "windows": check_windows,
+          "modal": check_modal, "readout": check_readout, "exit": check_exit}
+
+
+def test(scratch):
+    def extra(parser):
+        parser.add_argument("--compositor", choices=sorted(desktops.COMPOSITORS), required=True)
+        parser.add_argument("--platform", choices=("wayland", "xwayland"), required=True)
+        parser.add_argument("--check", choices=sorted(GROUPS), required=True)
+
+    args = e2e.arguments(extra)
+    e2e.check(args.program and os.path.isfile(args.program),
+              f"--program names no file: {args.program!r}")
+    compositor = desktops.COMPOSITORS[args.compositor](scratch)
+    findings = Findings(args.compositor, args.platform)
+    try:
+        compositor.start()
+        workdir = e2e.scratch_workdir(scratch, args.program)
+        GROUPS[args.check](compositor, args, workdir, findings)
+    except BaseException:
+        if compositor.x.env is not None and args.artifacts:
+            try:
+                compositor.x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))
+                print(f"screen at failure: {os.path.join(args.artifacts, 'failure.png')}")
+            except Exception:  # noqa: BLE001 - the failure itself matters more
+                pass
+        if STARTED and STARTED[-1].process is not None:
+            print("the last program's output (protocol lines left out):\n" +
+                  program_output(STARTED[-1]))
+        print(f"--- {compositor.name}'s log:\n{compositor.log_tail()}")
+        raise
+    finally:
+        for game in STARTED:
+            game.stop()
+        compositor.stop()
+    findings.finish()
+
+
+if __name__ == "__main__":
+    sys.exit(e2e.main(test))
