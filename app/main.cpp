@@ -10,6 +10,7 @@
 
 #include "platform/boxes/Application.h"
 #include "platform/boxes/StartupFatalHandler.h"
+#include "platform/desktop/WaylandBuffers.h"
 #include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/Workarounds.h"
 #include "ui/About.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   TApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
   QGuiApplication::setDesktopFileName(QStringLiteral(VARUDOV_APP_ID));
+  // Before the first window: Qt picks its buffers as that one is shown.
+  LeaveGlUnloadedWhereUnused();
 
   std::unique_ptr<TSF> sf;
   std::unique_ptr<TInfoBox> infoBox;

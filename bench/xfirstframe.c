@@ -4,7 +4,11 @@
  * top-level window gets an X DAMAGE object, and the contents are read back after each damage
  * report (no polling).
  *
- * Usage: xfirstframe [-t SECONDS] PROGRAM [ARGUMENTS...]
+ * With -e it watches the top-level windows that exist already as well: a nested compositor's
+ * output window (weston's X11 backend), in which a Wayland client's first frame appears once
+ * the compositor has put it on the screen.
+ *
+ * Usage: xfirstframe [-t SECONDS] [-e] PROGRAM [ARGUMENTS...]
  * Prints "pid PID first_frame_ms MS cpu_ms CPU" on stdout once the frame is there, CPU being
  * the time all the program's threads have run by then (/proc/PID/task/<TID>/schedstat), which
  * a busy machine disturbs less than the wall time; or "first_frame_ms none" after the timeout
@@ -106,13 +110,18 @@ static int Finish(pid_t pid) {
 
 int main(int argc, char** argv) {
   int timeoutSeconds = 30;
+  int existing = 0;
   int first = 1;
-  if (argc > 2 && strcmp(argv[1], "-t") == 0) {
-    timeoutSeconds = atoi(argv[2]);
-    first = 3;
+  if (argc > first + 1 && strcmp(argv[first], "-t") == 0) {
+    timeoutSeconds = atoi(argv[first + 1]);
+    first += 2;
+  }
+  if (argc > first && strcmp(argv[first], "-e") == 0) {
+    existing = 1;
+    first += 1;
   }
   if (first >= argc) {
-    fprintf(stderr, "usage: xfirstframe [-t SECONDS] PROGRAM [ARGUMENTS...]\n");
+    fprintf(stderr, "usage: xfirstframe [-t SECONDS] [-e] PROGRAM [ARGUMENTS...]\n");
     return 2;
   }
 
@@ -129,6 +138,15 @@ int main(int argc, char** argv) {
   XSetErrorHandler(IgnoreErrors);
   const Window root = DefaultRootWindow(display);
   XSelectInput(display, root, SubstructureNotifyMask);
+  if (existing) {
+    Window rootOfTree, parent, *children = NULL;
+    unsigned int count = 0;
+    if (XQueryTree(display, root, &rootOfTree, &parent, &children, &count)) {
+      for (unsigned int i = 0; i < count; ++i)
+        XDamageCreate(display, children[i], XDamageReportNonEmpty);
+      XFree(children);
+    }
+  }
   XSync(display, False);
 
   struct timespec started, now;

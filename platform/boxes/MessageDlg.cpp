@@ -192,7 +192,7 @@ class TMessageBox : public QDialog {
   TModalResult Run() {
     setWindowModality(Qt::ApplicationModal);
     WidenForWholeTitle();
-    // Over the main window, which gets the keyboard back.
+    // Over the window it was opened from, which gets the keyboard back.
     const OwnedShowing showing(*this);
     exec();
     return answer_.value_or(mrCancel);

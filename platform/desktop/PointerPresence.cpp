@@ -35,14 +35,36 @@ bool PointerPresence::Inside() const {
       return compositor_->OnWindowOrMenu(window_->windowHandle());
     return crossing_ == Crossing::Entered;
   }
-  if (crossing_ == Crossing::Entered && !PointerGrabbed()) return true;
-  return InFrame(position_(), window_->frameGeometry());
+  const bool grabbed = PointerGrabbed();
+  if (crossing_ == Crossing::Entered && !grabbed) return true;
+  const QPoint pointer = position_();
+  // A pointer over the client area would have entered it again. A position there after the
+  // window's own Leave is one the display no longer updates: Xwayland keeps the last X position
+  // once the pointer is over a Wayland surface (another program, the desktop, a title bar the
+  // compositor draws itself), so only the Leave tells.
+  if (crossing_ == Crossing::Left && !grabbed && window_->geometry().contains(pointer))
+    return false;
+  return InFrame(pointer, window_->frameGeometry());
 }
 
 bool PointerPresence::eventFilter(QObject* watched, QEvent* event) {
   if (watched == window_) {
-    if (event->type() == QEvent::Enter) crossing_ = Crossing::Entered;
-    if (event->type() == QEvent::Leave) crossing_ = Crossing::Left;
+    switch (event->type()) {
+      case QEvent::Enter:
+        crossing_ = Crossing::Entered;
+        break;
+      case QEvent::Leave:
+        // While a button, a menu or a modal box holds the pointer, Qt sends a Leave of its
+        // own (when the box opens) and holds the Enter back: only the position tells then.
+        crossing_ = PointerGrabbed() ? Crossing::Unknown : Crossing::Left;
+        break;
+      case QEvent::WindowUnblocked:
+        // The crossings held back while the box was open are not told afterwards.
+        crossing_ = Crossing::Unknown;
+        break;
+      default:
+        break;
+    }
   }
   return QObject::eventFilter(watched, event);
 }

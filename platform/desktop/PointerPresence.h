@@ -1,8 +1,10 @@
 // Whether the pointer is over a top-level window, its decoration included, asking the display
 // as little as possible. The window's Enter and Leave events say so for free. Only where they
-// cannot (before the first crossing, or while a held button, an open menu or a modal box grabs
-// the pointer and the window hears of no crossing) is the pointer's global position read and
-// compared with the window's frame. Where a global position means nothing (Wayland), the
+// cannot (before the first crossing, after leaving the client area, or while a held button, an
+// open menu or a modal box grabs the pointer and the window hears of no crossing) is the
+// pointer's global position read and compared with the window's frame; after a Leave, a
+// position over the client area is taken for a stale one (Xwayland's, once the pointer is over
+// a Wayland surface) and counts as outside. Where a global position means nothing (Wayland), the
 // compositor's word on the pointer's surface decides (work-around WaylandPointerFocus), and
 // until it has spoken, or where it cannot, the last crossing.
 #pragma once
@@ -29,7 +31,8 @@ class PointerPresence : public QObject {
   explicit PointerPresence(QWidget* window, PositionSource position = {}, QString platform = {});
 
   // Whether the pointer is inside the window's frame rectangle (on Wayland: on the window, its
-  // title bar included, or on one of its menus).
+  // title bar included, or on one of its menus). After the window's Leave, a position over its
+  // client area counts as outside.
   bool Inside() const;
 
   // The frame rule: inside when left <= x <= left + width and top <= y <= top + height, so the

@@ -33,6 +33,12 @@ WaylandClient Lookup(bool& complete) {
              Find(library, "wl_proxy_destroy", client.destroy) &&
              Find(library, "wl_proxy_get_version", client.version) &&
              Find(library, "wl_display_flush", client.flush) &&
+             Find(library, "wl_display_create_queue", client.createQueue) &&
+             Find(library, "wl_event_queue_destroy", client.destroyQueue) &&
+             Find(library, "wl_proxy_create_wrapper", client.createWrapper) &&
+             Find(library, "wl_proxy_wrapper_destroy", client.destroyWrapper) &&
+             Find(library, "wl_proxy_set_queue", client.setQueue) &&
+             Find(library, "wl_display_roundtrip_queue", client.roundtripQueue) &&
              Find(library, "wl_registry_interface", client.registryInterface) &&
              Find(library, "wl_seat_interface", client.seatInterface) &&
              Find(library, "wl_pointer_interface", client.pointerInterface) &&

@@ -18,6 +18,13 @@ struct WaylandClient {
   decltype(&wl_proxy_destroy) destroy;
   decltype(&wl_proxy_get_version) version;
   decltype(&wl_display_flush) flush;
+  // A queue of one's own, for a round trip that dispatches none of Qt's events.
+  decltype(&wl_display_create_queue) createQueue;
+  decltype(&wl_event_queue_destroy) destroyQueue;
+  decltype(&wl_proxy_create_wrapper) createWrapper;
+  decltype(&wl_proxy_wrapper_destroy) destroyWrapper;
+  decltype(&wl_proxy_set_queue) setQueue;
+  decltype(&wl_display_roundtrip_queue) roundtripQueue;
   const wl_interface* registryInterface;
   const wl_interface* seatInterface;
   const wl_interface* pointerInterface;

@@ -19,18 +19,6 @@
 namespace varudov {
 namespace {
 
-QWidget* WidgetOf(const QWindow* handle) {
-  if (handle == nullptr) return nullptr;
-  for (QWidget* widget : QApplication::topLevelWidgets())
-    if (widget->windowHandle() == handle) return widget;
-  return nullptr;
-}
-
-QWidget* OwnerOf(const QWidget& window) {
-  const QWindow* handle = window.windowHandle();
-  return handle != nullptr ? WidgetOf(handle->transientParent()) : nullptr;
-}
-
 QWidget* VisibleMainWindow() {
   for (QWidget* widget : QApplication::topLevelWidgets())
     if (widget->isVisible() && qobject_cast<QMainWindow*>(widget) != nullptr) return widget;
@@ -133,16 +121,14 @@ QMargins DecorationMargins() {
 }  // namespace
 
 QWidget* OwnerOfNewWindow(const QWidget& window) {
-  QWidget* owner = QApplication::activeWindow();
-  // A box opened over a secondary window belongs to the main window, like the secondary
-  // window itself; the chain is short and has no loops, as every owner was shown first.
-  while (owner != nullptr && owner != &window) {
-    QWidget* next = OwnerOf(*owner);
-    if (next == nullptr) break;
-    owner = next;
+  // The window it is opened from: the modal window on top, the only one that takes input while
+  // it is open (whether or not the window system has activated it yet), else the active window,
+  // else, while none of the program's windows is active, the visible main window.
+  for (QWidget* owner :
+       {QApplication::activeModalWidget(), QApplication::activeWindow(), VisibleMainWindow()}) {
+    if (owner != nullptr && owner != &window && owner->isVisible()) return owner;
   }
-  if (owner == &window || owner == nullptr) owner = VisibleMainWindow();
-  return owner != &window ? owner : nullptr;
+  return nullptr;
 }
 
 OwnedShowing::OwnedShowing(QWidget& window) : previouslyActive_(QApplication::activeWindow()) {

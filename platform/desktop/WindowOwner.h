@@ -1,6 +1,7 @@
-// Boxes and secondary windows belong to the program's main window: the window system keeps
-// them over it (WM_TRANSIENT_FOR on X11, xdg_toplevel.set_parent on Wayland), and once they
-// close the window that was active before gets the keyboard back.
+// Boxes and secondary windows belong to the window they were opened from (the author window to
+// the information window, which belongs to the main window): the window system keeps them over
+// it (WM_TRANSIENT_FOR on X11, xdg_toplevel.set_parent on Wayland), and once they close the
+// window that was active before gets the keyboard back.
 #pragma once
 
 #include <QPointer>
@@ -9,9 +10,9 @@
 
 namespace varudov {
 
-// The window that a window opened now belongs to: the first of the chain of owners of the
-// active window, or, while no window of the program is active, its visible main window.
-// Null when there is neither, as during start-up before the main window is shown.
+// The window that a window opened now belongs to: the modal window on top, else the active
+// window, else (while no window of the program is active) its visible main window. Null when
+// there is none of them, as during start-up before the main window is shown.
 QWidget* OwnerOfNewWindow(const QWidget& window);
 
 // One showing of a box or secondary window: from its construction the window is a transient

@@ -43,7 +43,8 @@ TModalResult TForm::ShowModal() {
     throw EInvalidOperation("Aus einem sichtbaren Fenster kann kein modales gemacht werden");
   EnsureControls();  // here, so that an error while building leaves before the modal loop
   setWindowModality(Qt::ApplicationModal);
-  const OwnedShowing showing(*this);  // over the main window, which gets the keyboard back
+  // Over the window it was opened from, which gets the keyboard back.
+  const OwnedShowing showing(*this);
   exec();
   return mrCancel;
 }

@@ -1,6 +1,7 @@
-"""Every box and help window belongs to the main window on X11: WM_TRANSIENT_FOR names it, so
-the window manager keeps them over it; after each closes, the window that was active has the
-keyboard again."""
+"""Every box and help window belongs to the window it was opened from on X11: WM_TRANSIENT_FOR
+names it (the main window, or the rules window for the error box of a click on its margin, or
+the information window for the author window), so the window manager keeps them over it; after
+each closes, the window that was active has the keyboard again."""
 
 import sys
 
@@ -15,11 +16,14 @@ class Owned:
         self.game = game
         self.seen = []
 
-    def box(self, caption):
+    def box(self, caption, owner=None):
+        """The box or help window of this caption, once it has the keyboard; it belongs to
+        `owner` (an X window; the main window by default)."""
+        owner = owner or self.game.main
         info = self.game.wait_box(caption)
-        check(info["transient_for"] == self.game.main,
-              f"{caption!r}: WM_TRANSIENT_FOR is {info['transient_for']}, the main window is "
-              f"{self.game.main:#x}")
+        check(info["transient_for"] == owner,
+              f"{caption!r}: WM_TRANSIENT_FOR is {info['transient_for']}, the window it was "
+              f"opened from is {owner:#x} (the main window {self.game.main:#x})")
         self.seen.append(caption)
         return info
 
@@ -49,7 +53,7 @@ def play(game, pictures):
     regeln = owned.box("Regeln")
     x, y, _, _ = game.x.geometry(regeln["id"])
     game.x.click(x + 8, y + 150)
-    error = owned.box(e2e.TITLE)
+    error = owned.box(e2e.TITLE, owner=regeln["id"])
     game.x.key("Return")
     owned.closed(error, regeln["id"])
     game.x.key("alt+F4")
@@ -60,7 +64,7 @@ def play(game, pictures):
     info = owned.box("Über das Programm")
     x, y, _, _ = game.x.geometry(info["id"])
     game.x.click(x + 16 + 144 + 44, y + 16 + 72 + 6)
-    autor = owned.box("Der Autor")
+    autor = owned.box("Der Autor", owner=info["id"])
     game.x.key("alt+F4")
     owned.closed(autor, info["id"])
     game.x.key("alt+F4")
@@ -97,7 +101,7 @@ def play(game, pictures):
     game.x.key("Return")
     code = game.process.wait(timeout=e2e.DEADLINE)
     check(code == 0, f"exit code {code}")
-    log(f"transient for the main window: {owned.seen}")
+    log(f"transient for the window each was opened from: {owned.seen}")
 
 
 def test(scratch):

@@ -1,7 +1,8 @@
 """The game on weston, natively on Wayland: the window at its client size, the maximize button
 of Qt's title bar, a whole game played with the mouse to its end box and the shown chests, and
-every box and help window a child of the main window, after which the main window has the
-keyboard again."""
+every box and help window a child of the window it was opened from (the main window, the rules
+window for the error box of its margin, the information window for the author window), after
+which that window has the keyboard again."""
 
 import os
 import sys
@@ -74,9 +75,10 @@ def click_maximize(game):
     log(f"after maximize: still {main.geometry}, client area at {origin}")
 
 
-def check_owned(game, box, seen):
-    check(box.parent is game.main_toplevel,
-          f"{box} is not a child of the main window {game.main_toplevel}")
+def check_owned(game, box, seen, owner=None):
+    """The box's set_parent names the window it was opened from (the main window by default)."""
+    owner = owner or game.main_toplevel
+    check(box.parent is owner, f"{box} is not a child of {owner}, which it was opened from")
     seen.append(box.title)
 
 
@@ -161,7 +163,7 @@ def help_windows(game, artifacts, seen):
     client = (memo[0] - 34, memo[1] - 106)
     game.click(client[0] + 8, client[1] + 150, regeln, game.box_surface_origin(client))
     error = game.wait_box(e2e.TITLE)
-    check_owned(game, error, seen)
+    check_owned(game, error, seen, owner=regeln)
     if artifacts:
         game.x.screenshot().save_png(os.path.join(artifacts, "weston-error-box.png"))
     game.x.key("Return")
@@ -183,7 +185,7 @@ def help_windows(game, artifacts, seen):
     game.click(client[0] + 16 + 144 + 44, client[1] + 16 + 72 + 6, info,
                game.box_surface_origin(client))
     autor = game.wait_box("Der Autor")
-    check_owned(game, autor, seen)
+    check_owned(game, autor, seen, owner=info)
     if artifacts:
         game.x.screenshot().save_png(os.path.join(artifacts, "weston-autor.png"))
     game.x.key("alt+F4")
@@ -218,7 +220,7 @@ def play(game, pictures, artifacts):
     code = game.process.wait(timeout=e2e.DEADLINE)
     check(code == 0, f"exit code {code} after Beenden")
     check(not game.protocol_errors(), f"protocol errors: {game.protocol_errors()}")
-    log(f"children of the main window: {seen}; ended with exit code 0")
+    log(f"children of the window each was opened from: {seen}; ended with exit code 0")
 
 
 def test(scratch):

@@ -53,7 +53,13 @@ TEST_F(PointerPresenceTest, WhileThePointerIsInsideNoPositionIsRead) {
 }
 
 TEST_F(PointerPresenceTest, AfterLeavingTheFrameRuleDecidesWithInclusiveBounds) {
-  const int left = kFrame.x(), top = kFrame.y(), width = kFrame.width(), height = kFrame.height();
+  // Shown, the window has a frame around its client area, which the pointer crosses on its way
+  // out.
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  const QRect frame = window_.frameGeometry();
+  ASSERT_NE(frame, window_.geometry()) << "this platform gives the window no frame";
+  const int left = frame.x(), top = frame.y(), width = frame.width(), height = frame.height();
   const struct {
     QPoint pointer;
     bool inside;
@@ -79,6 +85,51 @@ TEST_F(PointerPresenceTest, AfterLeavingTheFrameRuleDecidesWithInclusiveBounds) 
   Enter();
   EXPECT_TRUE(presence->Inside());
   EXPECT_EQ(reads_, expectedReads) << "entering again stops the reads";
+}
+
+// Xwayland stops updating the X pointer position once the pointer is over a Wayland surface:
+// the last position, over the client area, stays while the pointer is long gone. The Leave
+// tells; a position over the client area after it is a stale one.
+TEST_F(PointerPresenceTest, AfterALeaveAPositionOverTheClientAreaCountsAsOutside) {
+  const QPoint cases[] = {
+      kFrame.center(),
+      kFrame.topLeft(),
+      kFrame.bottomRight(),  // the last pixel of the client area
+      {kFrame.x() + 10, kFrame.y()},
+  };
+  const auto presence = Make();
+  for (const QPoint pointer : cases) {
+    pointer_ = pointer;
+    Enter();
+    EXPECT_TRUE(presence->Inside());
+    Leave();
+    EXPECT_FALSE(presence->Inside()) << pointer.x() << "," << pointer.y();
+    EXPECT_FALSE(presence->Inside()) << "also at the next tick";
+  }
+  Enter();
+  EXPECT_TRUE(presence->Inside()) << "entering again counts";
+}
+
+// A modal box holds the crossings back: Qt sends a Leave of its own as the box opens, and the
+// pointer may come back over the window unheard while the box is open. Until the next crossing
+// the position decides, also once the box has closed.
+TEST_F(PointerPresenceTest, AroundAModalBoxThePositionDecidesUntilTheNextCrossing) {
+  window_.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window_));
+  const auto presence = Make();
+  Enter();
+  Leave();
+  pointer_ = window_.geometry().center();
+  QDialog box;
+  box.setModal(true);
+  box.show();
+  ASSERT_EQ(QApplication::activeModalWidget(), &box);
+  Leave();
+  EXPECT_TRUE(presence->Inside());
+  box.hide();
+  EXPECT_TRUE(presence->Inside()) << "after the box the pointer may rest on the window";
+  pointer_ = window_.frameGeometry().bottomRight() + QPoint(5, 5);
+  EXPECT_FALSE(presence->Inside());
 }
 
 TEST_F(PointerPresenceTest, BeforeTheFirstCrossingThePositionDecides) {

@@ -1,5 +1,6 @@
-// Boxes and secondary windows belong to the main window: the owner each gets, the keyboard
-// given back when it closes, and a maximize request on a window without a maximize button.
+// Boxes and secondary windows belong to the window they were opened from: the owner each gets,
+// the keyboard given back when it closes, and a maximize request on a window without a maximize
+// button.
 #include "platform/desktop/WindowOwner.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +50,7 @@ TEST_F(WindowOwnerTest, BoxBelongsToMainWindowAndGivesTheKeyboardBack) {
       << "the main window is not active again after the box";
 }
 
-TEST_F(WindowOwnerTest, WindowsOpenedOverAFormBelongToTheMainWindowToo) {
+TEST_F(WindowOwnerTest, WindowsOpenedOverAFormBelongToTheForm) {
   TForm form(QStringLiteral("Über das Programm"), QSize(120, 80));
   TForm inner(QStringLiteral("Der Autor"), QSize(60, 60));
   QWindow* formOwner = nullptr;
@@ -62,7 +63,8 @@ TEST_F(WindowOwnerTest, WindowsOpenedOverAFormBelongToTheMainWindowToo) {
     shown->activateWindow();
     EXPECT_TRUE(WaitUntil([shown] { return QApplication::activeWindow() == shown; }));
     formOwner = OwnerHandleOf(shown);
-    // A box and a second form over the first: both belong to the main window.
+    // A box and a second form over the first: both belong to the first, not to the main
+    // window under it.
     auto boxAnswered = AnswerModalAbove(shown, [&boxOwner](QWidget* box) {
       CloseWhenDone boxCloser(box);
       boxOwner = OwnerHandleOf(box);
@@ -82,8 +84,8 @@ TEST_F(WindowOwnerTest, WindowsOpenedOverAFormBelongToTheMainWindowToo) {
   form.ShowModal();
   ASSERT_TRUE(*answered);
   EXPECT_EQ(formOwner, main_.windowHandle());
-  EXPECT_EQ(boxOwner, main_.windowHandle());
-  EXPECT_EQ(innerOwner, main_.windowHandle());
+  EXPECT_EQ(boxOwner, form.windowHandle());
+  EXPECT_EQ(innerOwner, form.windowHandle());
   EXPECT_EQ(activeAfterInner, &form) << "the window that was active gets the keyboard back";
   EXPECT_TRUE(WaitUntil([this] { return QApplication::activeWindow() == &main_; }));
 }

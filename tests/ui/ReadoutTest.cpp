@@ -180,5 +180,22 @@ TEST_F(ReadoutTest, TimerBlanksTheCoordinatesOnlyOutsideTheOuterRectangle) {
   }
 }
 
+// Under Xwayland the X pointer position stops at its last place over the window once the
+// pointer is over a Wayland surface; only the window's Leave says that it has gone.
+TEST_F(ReadoutTest, TimerBlanksTheCoordinatesAfterALeaveThoughThePositionStaysInside) {
+  StartGame();
+  const QPoint overTheBoard = sf->SpielFeld->mapToGlobal(CellCentre(Cell{1, 1}));
+  PlacePointer(overTheBoard);
+  if (QCursor::pos() != overTheBoard) GTEST_SKIP() << "this platform cannot place the pointer";
+  MoveTo(Cell{1, 1});
+  sf->UhrTimer();
+  ASSERT_EQ(Panel(1), " Koordinaten: (1,1)") << "the pointer rests on the board";
+  QEvent leave(QEvent::Leave);
+  QCoreApplication::sendEvent(sf.get(), &leave);
+  sf->UhrTimer();
+  EXPECT_EQ(Panel(1), " Koordinaten: ");
+  EXPECT_TRUE(Panel(0).startsWith(" Entfernungen")) << "the tick leaves panel 0 alone";
+}
+
 }  // namespace
 }  // namespace varudov::test
