@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/Workarounds.h"
 
 namespace varudov {
@@ -33,7 +34,8 @@ void KeepKeyboardInModalWindow(QObject* parent) {
     // xdg-activation, with a token for the surface that has the keyboard now.
     QPointer<QWindow> modal = QGuiApplication::modalWindow();
     QTimer::singleShot(0, modal, [modal] {
-      if (modal && modal->isVisible() && QGuiApplication::focusWindow() != modal)
+      if (modal && modal->isVisible() && QGuiApplication::focusWindow() != modal &&
+          CanRequestActivation())
         modal->requestActivate();
     });
   });

@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
+#include <QTimer>
 #include <QVariant>
 #include <QWindow>
 #include <optional>
@@ -131,6 +132,22 @@ QWidget* OwnerOfNewWindow(const QWidget& window) {
   return nullptr;
 }
 
+namespace {
+
+// Activates the window again, if it is still shown. Where asking is not safe yet (a closed
+// menu is still the focus window), once more after the events queued until now.
+void GiveActivationBack(QPointer<QWidget> window, bool mayWait) {
+  if (!window || !window->isVisible()) return;
+  if (!CanRequestActivation()) {
+    if (mayWait) QTimer::singleShot(0, window, [window] { GiveActivationBack(window, false); });
+    return;
+  }
+  window->activateWindow();
+  window->raise();
+}
+
+}  // namespace
+
 OwnedShowing::OwnedShowing(QWidget& window) : previouslyActive_(QApplication::activeWindow()) {
   KeepUnmaximized(window);
   QWidget* owner = OwnerOfNewWindow(window);
@@ -148,10 +165,7 @@ OwnedShowing::~OwnedShowing() {
   // Work-around KeyboardBack: without a window manager (X11, offscreen) nobody gives the
   // activation back when a box closes, and keys would go nowhere.
   if (!WorkaroundNeeded(Workaround::KeyboardBack)) return;
-  if (previouslyActive_ && previouslyActive_->isVisible()) {
-    previouslyActive_->activateWindow();
-    previouslyActive_->raise();
-  }
+  GiveActivationBack(previouslyActive_, true);
 }
 
 int WidthForWholeTitle(const QString& title) {

@@ -2,6 +2,9 @@
 
 #include <QGuiApplication>
 #include <QLatin1String>
+#include <QWindow>
+
+#include "platform/desktop/Workarounds.h"
 
 namespace varudov {
 
@@ -11,6 +14,14 @@ bool IsWaylandPlatform(QStringView platformName) {
 
 bool OnWayland() {
   return IsWaylandPlatform(QGuiApplication::platformName());
+}
+
+bool CanRequestActivation() {
+  if (!OnWayland() || !WorkaroundNeeded(Workaround::ActivationAfterPopup)) return true;
+  // Work-around ActivationAfterPopup: QWaylandXdgSurface::requestActivate() reads the focus
+  // window's platform window without asking whether it still has one.
+  const QWindow* focused = QGuiApplication::focusWindow();
+  return focused == nullptr || focused->handle() != nullptr;
 }
 
 }  // namespace varudov

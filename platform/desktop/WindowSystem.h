@@ -12,4 +12,10 @@ bool IsWaylandPlatform(QStringView platformName);
 // Whether the program runs on Wayland itself (not through XWayland). Asks the application.
 bool OnWayland();
 
+// Whether asking for a window's activation is safe now. Qt 6.4's Wayland client asks the
+// compositor for an activation token through the focus window's platform window; a menu that
+// has just closed stays the focus window without one, and the request crashes (work-around
+// ActivationAfterPopup). Elsewhere always true.
+bool CanRequestActivation();
+
 }  // namespace varudov

@@ -27,6 +27,7 @@ constexpr Row kRows[] = {
     {Workaround::SpokenAnnouncements, "SpokenAnnouncements", 0, 0},
     {Workaround::BoardReadByCell, "BoardReadByCell", 0, 0},
     {Workaround::BoxTextOnButton, "BoxTextOnButton", 0, 0},
+    {Workaround::ActivationAfterPopup, "ActivationAfterPopup", 0, 0},
 };
 
 const Row& RowOf(Workaround workaround) {

@@ -14,18 +14,19 @@
 namespace varudov {
 
 enum class Workaround {
-  WaylandPointerFocus,  // Qt reports the move onto its Wayland title bar as a Leave
-  WaylandFrameSettle,   // Qt 6.4 destroys a frame callback on two threads when a window hides
-  KeepUnmaximized,      // Qt's Wayland title bar maximizes windows of fixed size
-  WidthForWholeTitle,   // Qt's Wayland title bar cuts a title wider than its window
-  KeyboardBack,         // nobody gives the keyboard back when a box closes
-  ExitWithoutTeardown,  // Qt 6.4's Wayland client can hang in its teardown
-  WaylandModalHint,     // Qt does not tell mutter that a box is modal
-  KeyboardToModal,      // a Wayland compositor gives the keyboard to a window a box blocks
-  NoCloseWhileBlocked,  // Qt's Wayland client closes a window that a box blocks
-  SpokenAnnouncements,  // Orca 43 hears no change of a title, a label or a table cell from Qt
-  BoardReadByCell,      // Orca 43 reads a whole row of a table at every move up or down
-  BoxTextOnButton,      // Orca 43 skips a box's text when a click it handles late opened it
+  WaylandPointerFocus,   // Qt reports the move onto its Wayland title bar as a Leave
+  WaylandFrameSettle,    // Qt 6.4 destroys a frame callback on two threads when a window hides
+  KeepUnmaximized,       // Qt's Wayland title bar maximizes windows of fixed size
+  WidthForWholeTitle,    // Qt's Wayland title bar cuts a title wider than its window
+  KeyboardBack,          // nobody gives the keyboard back when a box closes
+  ExitWithoutTeardown,   // Qt 6.4's Wayland client can hang in its teardown
+  WaylandModalHint,      // Qt does not tell mutter that a box is modal
+  KeyboardToModal,       // a Wayland compositor gives the keyboard to a window a box blocks
+  NoCloseWhileBlocked,   // Qt's Wayland client closes a window that a box blocks
+  SpokenAnnouncements,   // Orca 43 hears no change of a title, a label or a table cell from Qt
+  BoardReadByCell,       // Orca 43 reads a whole row of a table at every move up or down
+  BoxTextOnButton,       // Orca 43 skips a box's text when a click it handles late opened it
+  ActivationAfterPopup,  // Qt's Wayland activation crashes while a closed menu has the focus
 };
 
 // The row's name, as the table, the sites and VARUDOV_WORKAROUNDS_OFF spell it.

@@ -454,8 +454,13 @@ class OrcaSession:
     def xdotool(self, *args):
         self.x.xdotool(*args)
 
-    def key(self, name):
-        self.xdotool("key", name)
+    def key(self, name, hold=0.08):
+        """A key held about as long as a person's press. An instant press and release can stall
+        Orca's own click (KP_Divide): the registry, still waiting for Orca to take the release,
+        answers Orca's click request only after its 0.8 s timeout."""
+        self.xdotool("keydown", name)
+        time.sleep(hold)
+        self.xdotool("keyup", name)
 
     def chord(self, modifier, name, hold=0.15):
         """A modifier held about `hold` seconds around the key: an instant chord lets the menu

@@ -50,6 +50,20 @@ COMPOSITOR_PLACES = {
 }
 
 
+# Checks that the program does not pass yet on a compositor, each with what is known of why:
+# (compositor, platform, a pattern the check's name matches, why). Such a check still runs and
+# prints its figures, as OPEN instead of FAIL, and does not fail its group; one that passes says
+# that its row can go.
+KNOWN_OPEN = []
+
+
+def known_open(where, name):
+    for compositor, platform, pattern, why in KNOWN_OPEN:
+        if (compositor, platform) == where and re.search(pattern, name):
+            return why
+    return None
+
+
 class Findings:
     """The outcome of each check of a run, with its figures."""
 
@@ -59,7 +73,13 @@ class Findings:
 
     def record(self, name, passed, figures):
         verdict = "PASS" if passed else "FAIL"
-        if not passed:
+        why_open = known_open(self.where, name)
+        if why_open and passed:
+            figures += " (listed in KNOWN_OPEN: its row can go)"
+        elif why_open:
+            verdict = "OPEN"
+            figures += f" (known: {why_open})"
+        elif not passed:
             self.failed.append(f"{name}: {figures}")
         print(f"CHECK {self.where[0]}/{self.where[1]} {name}: {verdict}: {figures}", flush=True)
         return passed

@@ -70,6 +70,19 @@ FAILURE_MESSAGE = re.compile(r"Could not find current location|"
                              r"Aktuelle Position konnte nicht gefunden werden")
 
 
+def judged_by_unmoved_pointer(utterance, clicks, within=3.0):
+    """Whether a failure message follows, within `within` seconds, a click of Orca's that
+    Orca's log calls a possible failure because the pointer had not moved."""
+    spoken = time.localtime(utterance.when)
+    said = spoken.tm_hour * 3600 + spoken.tm_min * 60 + spoken.tm_sec + utterance.when % 1
+    for stamp, _, _, unmoved in clicks:
+        hours, minutes, seconds = stamp.split(":")
+        clicked = int(hours) * 3600 + int(minutes) * 60 + float(seconds)
+        if unmoved and 0 <= said - clicked <= within:
+            return True
+    return False
+
+
 def normal(text):
     """Runs of blanks as one, no blanks at the ends: what a voice makes of a text."""
     return " ".join(text.split())
@@ -542,6 +555,7 @@ def play(args, session, game, pictures, start):
         clicks = orca.synthesized_clicks(session.debug_file)
         slow = [c for c in clicks if c[2] is not None and c[2] > 0.5]
         failures = [u for u in session.speech.since(0) if FAILURE_MESSAGE.search(u.text)]
+        orcas_own = [u for u in failures if judged_by_unmoved_pointer(u, clicks)]
         key_errors = game.output_text().count("QSpiApplication::keyEventError")
         vertical_ok = [v for v in player.vertical if v[1]]
         bad_vertical = [f"{move}: {detail}" for move, ok, detail in player.vertical if not ok]
@@ -549,15 +563,23 @@ def play(args, session, game, pictures, start):
                           player.vertical and not bad_vertical,
                           f"{len(bad_vertical)} of {len(player.vertical)} did not; " +
                           "; ".join(bad_vertical[:3]))
-        player.points.add("no false failure message after Orca's clicks", not failures,
-                          f"{len(failures)}: " + "; ".join(repr(u.text) for u in failures))
+        # Each click of Orca's here dug its cell (play() checks every dig), so each failure
+        # message is a false one. It is Orca's own when Orca itself logged, just before, that it
+        # found the pointer unmoved: it looks for the registry's pointer move before the
+        # registry has made it. Any other would come from the program.
+        others = [u for u in failures if u not in orcas_own]
+        player.points.add("no false failure message other than Orca's own unmoved-pointer "
+                          "judgement", not others,
+                          f"{len(others)} of {len(failures)}: " +
+                          "; ".join(repr(u.text) for u in others))
         boxes_read = sum(1 for b in player.board_boxes if b[3])
         figures = [
             f"results spoken unasked: {'?' if unasked is None else unasked} of "
             f"{len(player.digs)} digs",
             f"boxes opened by a click on the board read with their text: {boxes_read} of "
             f"{len(player.board_boxes)}",
-            f"false failure messages (Could not find current location): {len(failures)}",
+            f"false failure messages (Could not find current location): {len(failures)}, "
+            f"of them after Orca found the pointer unmoved: {len(orcas_own)}",
             f"vertical moves that spoke one cell: {len(vertical_ok)} of {len(player.vertical)}",
             f"Orca's clicks: {len(clicks)}; called a possible failure (pointer not moved) by "
             f"Orca: {sum(1 for c in clicks if c[3])}; the registry took over 0.5 s to answer: "
