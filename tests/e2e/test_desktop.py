@@ -54,7 +54,18 @@ COMPOSITOR_PLACES = {
 # (compositor, platform, a pattern the check's name matches, why). Such a check still runs and
 # prints its figures, as OPEN instead of FAIL, and does not fail its group; one that passes says
 # that its row can go.
-KNOWN_OPEN = []
+KNOWN_OPEN = [
+    # Xwayland 22.1 sends the program's X window no LeaveNotify when the pointer goes from it
+    # onto the compositor's own desktop, and the X pointer position stays where it was: the
+    # program sees the pointer over the board until it comes back.
+    ("mutter", "xwayland", r"^readout blanked", "Xwayland reports no leave and a frozen pointer"),
+    ("kwin", "xwayland", r"^readout blanked", "Xwayland reports no leave and a frozen pointer"),
+    # KWin refuses the focus that Qt's X11 plugin hands on to the modal window after a click on
+    # the blocked main window: the main window keeps the keyboard, and Alt+F4 there closes
+    # nothing and asks nothing (the close request of a blocked window is dropped).
+    ("kwin", "xwayland", r"^a click on the main window, then Alt\+F4",
+     "KWin keeps the keyboard in the blocked main window"),
+]
 
 
 def known_open(where, name):
@@ -167,19 +178,30 @@ def centre_offset(rect, parent):
 
 
 def placement(game, findings, box, parent_rect, parent_name, hint=None):
-    """Records whether the box is centred over its parent; returns the box's rectangle."""
+    """Records whether the box stands where it belongs; returns the box's rectangle.
+
+    The program centres its boxes, and its help windows when first shown, on the screen. On
+    Wayland a client cannot place a window, and the compositor puts a dialog over its parent;
+    mutter and KWin do that through XWayland too, for a window with a parent. So a box is in its
+    place centred on the screen or centred over its parent, and the figures say which."""
     caption = game.box_title(box)
     rect = game.window_rect(box, hint)
+    width, height = game.x.size
     dx, dy = centre_offset(rect, parent_rect)
+    sx, sy = centre_offset(rect, (0, 0, width, height))
     (across, down), why = COMPOSITOR_PLACES.get(
         (game.compositor.name, game.platform), ((CENTRED_WITHIN, CENTRED_WITHIN), None))
+    over_parent = abs(dx) <= across and abs(dy) <= down
+    on_screen = abs(sx) <= CENTRED_WITHIN and abs(sy) <= CENTRED_WITHIN
     figures = (f"at {rect[:2]} size {rect[2]} x {rect[3]}, its middle {dx:+.1f}, {dy:+.1f} px "
                f"from that of {parent_name} at {parent_rect[:2]} size {parent_rect[2]} x "
-               f"{parent_rect[3]}")
+               f"{parent_rect[3]}, {sx:+.1f}, {sy:+.1f} px from the screen's")
     if why:
         figures += f" ({why})"
-    findings.record(f"{caption!r} centred over {parent_name}",
-                    abs(dx) <= across and abs(dy) <= down, figures)
+    figures += ("; over its parent" if over_parent else
+                "; centred on the screen" if on_screen else "; neither")
+    findings.record(f"{caption!r} centred on the screen or over {parent_name}",
+                    over_parent or on_screen, figures)
     return rect
 
 
