@@ -24,6 +24,7 @@ constexpr Row kRows[] = {
     {Workaround::WaylandModalHint, "WaylandModalHint", 0, 0},
     {Workaround::KeyboardToModal, "KeyboardToModal", 0, 0},
     {Workaround::NoCloseWhileBlocked, "NoCloseWhileBlocked", 0, 0},
+    {Workaround::OwnTitleBar, "OwnTitleBar", 0, 0},
 };
 
 const Row& RowOf(Workaround workaround) {

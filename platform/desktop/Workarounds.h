@@ -23,6 +23,7 @@ enum class Workaround {
   WaylandModalHint,     // Qt does not tell mutter that a box is modal
   KeyboardToModal,      // a Wayland compositor gives the keyboard to a window a box blocks
   NoCloseWhileBlocked,  // Qt's Wayland client closes a window that a box blocks
+  OwnTitleBar,          // Qt 6.4's Wayland title bar cuts titles under buttons it should not draw
 };
 
 // The row's name, as the table, the sites and VARUDOV_WORKAROUNDS_OFF spell it.

@@ -47,7 +47,7 @@ TEST(WorkaroundsTest, EveryRowHasAName) {
        {Workaround::WaylandPointerFocus, Workaround::WaylandFrameSettle,
         Workaround::KeepUnmaximized, Workaround::WidthForWholeTitle, Workaround::KeyboardBack,
         Workaround::ExitWithoutTeardown, Workaround::WaylandModalHint, Workaround::KeyboardToModal,
-        Workaround::NoCloseWhileBlocked}) {
+        Workaround::NoCloseWhileBlocked, Workaround::OwnTitleBar}) {
     EXPECT_TRUE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2), QString()));
     EXPECT_FALSE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2),
                                   QString::fromLatin1(NameOf(workaround))))
