@@ -43,8 +43,19 @@ endif()
 target_compile_definitions(varudov_platform PRIVATE
                            VARUDOV_PLUGINS_FROM_PROGRAM="${_plugins_from_program}")
 if(TARGET varudov_titlebar)
-  install(TARGETS varudov_titlebar
-          LIBRARY DESTINATION "${VARUDOV_INSTALL_PLUGINDIR}/wayland-decoration-client")
+  set(_titlebar_dir "${VARUDOV_INSTALL_PLUGINDIR}/wayland-decoration-client")
+  install(TARGETS varudov_titlebar LIBRARY DESTINATION "${_titlebar_dir}")
+  if(NOT IS_ABSOLUTE "${_titlebar_dir}")
+    set(_titlebar_dir "\${CMAKE_INSTALL_PREFIX}/${_titlebar_dir}")
+  endif()
+  # Stripped like the program, the compiler's version notes too.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}${_titlebar_dir}/$<TARGET_FILE_NAME:varudov_titlebar>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  ")
   add_dependencies(VarudovAdure varudov_titlebar)
 endif()
 

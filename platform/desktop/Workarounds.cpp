@@ -18,7 +18,6 @@ constexpr Row kRows[] = {
     {Workaround::WaylandPointerFocus, "WaylandPointerFocus", 0, 0},
     {Workaround::WaylandFrameSettle, "WaylandFrameSettle", 6, 5},
     {Workaround::KeepUnmaximized, "KeepUnmaximized", 0, 0},
-    {Workaround::WidthForWholeTitle, "WidthForWholeTitle", 0, 0},
     {Workaround::KeyboardBack, "KeyboardBack", 0, 0},
     {Workaround::ExitWithoutTeardown, "ExitWithoutTeardown", 0, 0},
     {Workaround::WaylandModalHint, "WaylandModalHint", 0, 0},

@@ -17,7 +17,6 @@ enum class Workaround {
   WaylandPointerFocus,  // Qt reports the move onto its Wayland title bar as a Leave
   WaylandFrameSettle,   // Qt 6.4 destroys a frame callback on two threads when a window hides
   KeepUnmaximized,      // Qt's Wayland title bar maximizes windows of fixed size
-  WidthForWholeTitle,   // Qt's Wayland title bar cuts a title wider than its window
   KeyboardBack,         // nobody gives the keyboard back when a box closes
   ExitWithoutTeardown,  // Qt 6.4's Wayland client can hang in its teardown
   WaylandModalHint,     // Qt does not tell mutter that a box is modal

@@ -1,7 +1,7 @@
 """The titles in the title bar the program draws on Wayland (weston offers no server-side
-decoration): the main window's longest level title and "Der Autor" are read from the bar's
-pixels, whole and in the middle of the bar, clear of the buttons the window offers (close and
-minimize on the main window, close alone on the author window). Then, with the program's title
+decoration): the main window's longest level title, the quit question's "Bestätigung" and
+"Der Autor" are read from the bar's pixels, whole and in the middle of the bar, clear of the
+buttons the window offers (close and minimize on the main window, close alone on the others). Then, with the program's title
 bar switched off (VARUDOV_WORKAROUNDS_OFF=OwnTitleBar), Qt's own: a click on the maximize button
 it draws on the fixed main window keeps the window's size and the program running
 (work-around KeepUnmaximized), and the titles are read again to show what Qt's bar does."""
@@ -68,11 +68,19 @@ def read_title(game, width, buttons, caption, artifacts, tag):
 
 
 def titles(game, artifacts, tag):
-    """Reads the main window's title at level 1 and Der Autor's; returns what is wrong."""
+    """Reads the titles of the main window at level 1, the quit question and Der Autor;
+    returns what is wrong."""
     wrong = []
     main_width = game.main_toplevel.geometry[2]
     game.choose_level("a", 10)
     wrong.append(read_title(game, main_width, 2, e2e.level_title(10), artifacts, tag))
+
+    # A box: the quit question, answered No by Escape.
+    game.menu("s", "b")
+    box = game.wait_box("Bestätigung")
+    wrong.append(read_title(game, box.geometry[2], 1, "Bestätigung", artifacts, tag))
+    game.x.key("Escape")
+    game.wait_box_gone(box)
 
     game.menu("h", "i")
     info = game.wait_box("Über das Programm")
