@@ -1,7 +1,8 @@
 """The titles in the title bar the program draws on Wayland (weston offers no server-side
 decoration): the main window's longest level title, the quit question's "Bestätigung" and
 "Der Autor" are read from the bar's pixels, whole and in the middle of the bar, clear of the
-buttons the window offers (close and minimize on the main window, close alone on the others). Then, with the program's title
+buttons the window offers (close and minimize on the main window, close alone on the others);
+a drag on the bar moves the window, and its close button asks the quit question. Then, with the program's title
 bar switched off (VARUDOV_WORKAROUNDS_OFF=OwnTitleBar), Qt's own: a click on the maximize button
 it draws on the fixed main window keeps the window's size and the program running
 (work-around KeepUnmaximized), and the titles are read again to show what Qt's bar does."""
@@ -101,12 +102,38 @@ def titles(game, artifacts, tag):
     return [w for w in wrong if w]
 
 
+def drag_and_close(game):
+    """A drag on the main window's bar moves the window; its close button asks the quit
+    question, as every close request for the main window does."""
+    left, top = game.main_surface_origin()
+    width = game.main_toplevel.geometry[2]
+    before = game.origin
+    game.point(left + 50, top + 15)
+    game.x.xdotool("mousedown", "1")
+    for step in range(1, 9):
+        game.x.xdotool("mousemove", str(left + 50 - 10 * step), str(top + 15 + 5 * step))
+        time.sleep(0.05)
+    game.x.xdotool("mouseup", "1")
+    time.sleep(0.5)
+    after = game.find_client_area()
+    check(after != before, f"the window stayed at {before} after a drag on its title bar")
+    log(f"dragged by the title bar from {before} to {after}")
+    left, top = game.main_surface_origin()
+    game.click(left + width - FROM_RIGHT - BUTTON // 2, top + 15)
+    question = game.wait_box("Bestätigung")
+    game.x.key("Escape")
+    game.wait_box_gone(question)
+    game.check_running()
+    log("the close button asked the quit question; No kept the game running")
+
+
 def own_title_bar(game, artifacts):
     check_client_size(game)
     if artifacts:
         game.x.screenshot().save_png(os.path.join(artifacts, "own-start.png"))
     wrong = titles(game, artifacts, "own")
     check(not wrong, "; ".join(wrong))
+    drag_and_close(game)
 
 
 def qt_title_bar(game, artifacts):
