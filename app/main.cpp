@@ -10,6 +10,7 @@
 
 #include "platform/boxes/Application.h"
 #include "platform/boxes/StartupFatalHandler.h"
+#include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/WaylandBuffers.h"
 #include "platform/desktop/WindowSystem.h"
 #include "platform/desktop/Workarounds.h"
@@ -54,6 +55,8 @@ int main(int argc, char** argv) {
   using namespace varudov;
   if (const std::optional<int> exitCode = AnswerInformationRequest(argc, argv)) return *exitCode;
   InstallStartupFatalHandler();
+  // Work-around OwnTitleBar: chosen before the application object, which loads Qt's platform.
+  ChooseOwnTitleBar();
   TApplication application(argc, argv);
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
   QGuiApplication::setDesktopFileName(QStringLiteral(VARUDOV_APP_ID));

@@ -29,6 +29,36 @@ install(CODE "
   endif()
 ")
 
+# Work-around OwnTitleBar: the program's Wayland title bar, a plugin that Qt's Wayland client
+# loads from VARUDOV_INSTALL_PLUGINDIR/wayland-decoration-client; the program finds the folder
+# from its own place, as the command finds the pictures.
+set(VARUDOV_INSTALL_PLUGINDIR "${CMAKE_INSTALL_LIBDIR}/varudovadure/plugins"
+    CACHE STRING "Folder of the program's Qt plugins, below the prefix")
+if(IS_ABSOLUTE "${VARUDOV_INSTALL_PLUGINDIR}")
+  set(_plugins_from_program "${VARUDOV_INSTALL_PLUGINDIR}")
+else()
+  file(RELATIVE_PATH _plugins_from_program "/prefix/${VARUDOV_INSTALL_GAMESDIR}"
+       "/prefix/${VARUDOV_INSTALL_PLUGINDIR}")
+endif()
+target_compile_definitions(varudov_platform PRIVATE
+                           VARUDOV_PLUGINS_FROM_PROGRAM="${_plugins_from_program}")
+if(TARGET varudov_titlebar)
+  set(_titlebar_dir "${VARUDOV_INSTALL_PLUGINDIR}/wayland-decoration-client")
+  install(TARGETS varudov_titlebar LIBRARY DESTINATION "${_titlebar_dir}")
+  if(NOT IS_ABSOLUTE "${_titlebar_dir}")
+    set(_titlebar_dir "\${CMAKE_INSTALL_PREFIX}/${_titlebar_dir}")
+  endif()
+  # Stripped like the program, the compiler's version notes too.
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}${_titlebar_dir}/$<TARGET_FILE_NAME:varudov_titlebar>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  ")
+  add_dependencies(VarudovAdure varudov_titlebar)
+endif()
+
 # The command finds the pictures from its own place, so the installed tree can be moved or
 # unpacked anywhere; an absolute picture folder is named as it is.
 if(IS_ABSOLUTE "${VARUDOV_INSTALL_PICTUREDIR}")

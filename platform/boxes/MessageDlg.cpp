@@ -13,9 +13,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QShowEvent>
-#include <QSpacerItem>
 #include <QStyle>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <array>
@@ -179,19 +177,8 @@ class TMessageBox : public QDialog {
     cancelButton_ = FirstButtonOf({mbNo, mbOK});
   }
 
-  // Work-around WidthForWholeTitle: wide enough for the whole caption where Qt draws the title
-  // bar itself.
-  void WidenForWholeTitle() {
-    const int width = WidthForWholeTitle(windowTitle());
-    if (widened_ || width <= 0) return;
-    widened_ = true;
-    const QMargins margins = layout()->contentsMargins();
-    layout()->addItem(new QSpacerItem(width - margins.left() - margins.right(), 0));
-  }
-
   TModalResult Run() {
     setWindowModality(Qt::ApplicationModal);
-    WidenForWholeTitle();
     // Over the window it was opened from, which gets the keyboard back.
     const OwnedShowing showing(*this);
     exec();
@@ -201,9 +188,6 @@ class TMessageBox : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override {
     if (!event->spontaneous()) {
-      // Shown before any other window, the box learns the title bar's borders from its own,
-      // once it has one.
-      if (!widened_) QTimer::singleShot(0, this, &TMessageBox::WidenForWholeTitle);
       CentreOnScreen(*this);
       if (!buttons_.empty()) buttons_.front().widget->setFocus(Qt::ActiveWindowFocusReason);
     }
@@ -274,7 +258,6 @@ class TMessageBox : public QDialog {
   QPushButton* defaultButton_ = nullptr;
   QPushButton* cancelButton_ = nullptr;
   std::optional<TModalResult> answer_;
-  bool widened_ = false;
 };
 
 // The box has no meta-object of its own, so Qt asks for it as a QDialog; factories installed

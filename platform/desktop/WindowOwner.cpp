@@ -2,11 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QFont>
-#include <QFontMetrics>
-#include <QGuiApplication>
 #include <QMainWindow>
-#include <QMargins>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
@@ -96,29 +92,6 @@ class UnmaximizeOnRequest : public QObject {
   bool unmaximizeAfterFrame_ = false;
 };
 
-// Qt's Wayland title bar, as far as Qt does not tell it: its three buttons of 18 px with 5 px
-// between them and 8 px right of them, the title kept 5 px clear of them and drawn at 14 px
-// (constants of the decoration plugin, which no interface reports).
-constexpr int kButtonsAndGap = 3 * 18 + 2 * 5 + 8 + 5;
-constexpr int kTitlePixelSize = 14;
-
-// The borders that Qt's decoration draws around a window, as Qt reports them (through the
-// platform window's frameMargins()) for a window it has decorated: read from the first visible
-// one and kept, as every window gets the same decoration; none while no window is shown, or
-// where the compositor draws the decorations.
-QMargins DecorationMargins() {
-  static QMargins measured;
-  if (!measured.isNull()) return measured;
-  for (const QWindow* window : QGuiApplication::topLevelWindows()) {
-    if (!window->isVisible() || window->handle() == nullptr) continue;
-    const QMargins margins = window->frameMargins();
-    if (margins.isNull()) continue;
-    measured = margins;
-    break;
-  }
-  return measured;
-}
-
 }  // namespace
 
 QWidget* OwnerOfNewWindow(const QWidget& window) {
@@ -166,23 +139,6 @@ OwnedShowing::~OwnedShowing() {
   // activation back when a box closes, and keys would go nowhere.
   if (!WorkaroundNeeded(Workaround::KeyboardBack)) return;
   GiveActivationBack(previouslyActive_, true);
-}
-
-int WidthForWholeTitle(const QString& title) {
-  // Work-around WidthForWholeTitle: Qt's Wayland title bar (the bradient decoration) centres
-  // the title over the whole surface and cuts it at the buttons.
-  if (!OnWayland() || title.isEmpty() || !WorkaroundNeeded(Workaround::WidthForWholeTitle))
-    return 0;
-  const QMargins borders = DecorationMargins();
-  if (borders.isNull()) return 0;  // no title bar of Qt's, or none shown yet
-  const QFont laidOut = QGuiApplication::font();
-  QFont drawn = laidOut;
-  drawn.setPixelSize(kTitlePixelSize);
-  const int centredWidth = QFontMetrics(laidOut).horizontalAdvance(title);
-  const int drawnWidth = QFontMetrics(drawn).horizontalAdvance(title);
-  // Centred over the whole surface, its right end must stay left of the buttons.
-  const int surface = 2 * (kButtonsAndGap + drawnWidth) - centredWidth;
-  return surface - borders.left() - borders.right() + 2;  // 2 px for rounding in the centring
 }
 
 void KeepUnmaximized(QWidget& window) {

@@ -36,9 +36,4 @@ class OwnedShowing {
 // compositor that maximizes a window of fixed size ends the program with a protocol error.
 void KeepUnmaximized(QWidget& window);
 
-// Work-around WidthForWholeTitle: the width that a window of this title needs on Wayland for
-// Qt's title bar to show the title whole between the icon and the buttons; 0 where Qt draws no
-// title bar (other platforms, where the window manager draws it, or a compositor's decoration).
-int WidthForWholeTitle(const QString& title);
-
 }  // namespace varudov

@@ -18,7 +18,6 @@ constexpr Row kRows[] = {
     {Workaround::WaylandPointerFocus, "WaylandPointerFocus", 0, 0},
     {Workaround::WaylandFrameSettle, "WaylandFrameSettle", 6, 5},
     {Workaround::KeepUnmaximized, "KeepUnmaximized", 0, 0},
-    {Workaround::WidthForWholeTitle, "WidthForWholeTitle", 0, 0},
     {Workaround::KeyboardBack, "KeyboardBack", 0, 0},
     {Workaround::ExitWithoutTeardown, "ExitWithoutTeardown", 0, 0},
     {Workaround::WaylandModalHint, "WaylandModalHint", 0, 0},
@@ -28,6 +27,7 @@ constexpr Row kRows[] = {
     {Workaround::BoardReadByCell, "BoardReadByCell", 0, 0},
     {Workaround::BoxTextOnButton, "BoxTextOnButton", 0, 0},
     {Workaround::ActivationAfterPopup, "ActivationAfterPopup", 0, 0},
+    {Workaround::OwnTitleBar, "OwnTitleBar", 0, 0},
 };
 
 const Row& RowOf(Workaround workaround) {

@@ -17,7 +17,6 @@ enum class Workaround {
   WaylandPointerFocus,   // Qt reports the move onto its Wayland title bar as a Leave
   WaylandFrameSettle,    // Qt 6.4 destroys a frame callback on two threads when a window hides
   KeepUnmaximized,       // Qt's Wayland title bar maximizes windows of fixed size
-  WidthForWholeTitle,    // Qt's Wayland title bar cuts a title wider than its window
   KeyboardBack,          // nobody gives the keyboard back when a box closes
   ExitWithoutTeardown,   // Qt 6.4's Wayland client can hang in its teardown
   WaylandModalHint,      // Qt does not tell mutter that a box is modal
@@ -27,6 +26,7 @@ enum class Workaround {
   BoardReadByCell,       // Orca 43 reads a whole row of a table at every move up or down
   BoxTextOnButton,       // Orca 43 skips a box's text when a click it handles late opened it
   ActivationAfterPopup,  // Qt's Wayland activation crashes while a closed menu has the focus
+  OwnTitleBar,           // Qt 6.4's Wayland title bar cuts titles under buttons it should not draw
 };
 
 // The row's name, as the table, the sites and VARUDOV_WORKAROUNDS_OFF spell it.

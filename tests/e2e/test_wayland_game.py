@@ -1,8 +1,8 @@
-"""The game on weston, natively on Wayland: the window at its client size, the maximize button
-of Qt's title bar, a whole game played with the mouse to its end box and the shown chests, and
-every box and help window a child of the window it was opened from (the main window, the rules
-window for the error box of its margin, the information window for the author window), after
-which that window has the keyboard again."""
+"""The game on weston, natively on Wayland: the window at its client size, a whole game played
+with the mouse to its end box and the shown chests, and every box and help window a child of
+the window it was opened from (the main window, the rules window for the error box of its
+margin, the information window for the author window), after which that window has the
+keyboard again."""
 
 import os
 import sys
@@ -15,8 +15,9 @@ from e2e import check, log
 # Spread over the rows that a box in the middle of the window leaves uncovered.
 DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
 
-# The buttons of Qt's Wayland title bar (wayland.DECORATION) are 18 px wide, 8 px from the right
-# edge and 5 px apart: close, maximize, minimize.
+# The buttons of Qt's own Wayland title bar (wayland.DECORATION) are 18 px wide, 8 px from the
+# right edge and 5 px apart: close, maximize, minimize. The program's own title bar draws only
+# those the window offers (test_wayland_title.py, which also clicks Qt's maximize button).
 DECORATION = wayland.DECORATION
 
 
@@ -200,7 +201,6 @@ def play(game, pictures, artifacts):
     _, shot = check_client_size(game)
     if artifacts:
         shot.save_png(os.path.join(artifacts, "weston-start.png"))
-    click_maximize(game)
 
     seen = []
     # Beenden asks; Escape answers No.

@@ -527,16 +527,17 @@ class WaylandGame(e2e.Game):
         return ox + 233, top + 5, e2e.CLIENT_WIDTH - 3 - 233, 17
 
 
-def run_on_weston(args, scratch, body, pictures=e2e.PICTURES):
-    """Starts weston, then the program in a scratch directory, and runs `body(game, pictures)`;
-    on failure the screen and the program's output are kept."""
+def run_on_weston(args, scratch, body, pictures=e2e.PICTURES, env=None):
+    """Starts weston, then the program in a scratch directory (with `env` added to its
+    environment), and runs `body(game, pictures)`; on failure the screen and the program's
+    output are kept."""
     weston = Weston(scratch)
     game = None
     try:
         weston.start()
         workdir = e2e.scratch_workdir(scratch, args.program, pictures)
         loaded = e2e.load_pictures(os.path.dirname(os.path.abspath(args.program)))
-        game = start_game(weston, args.program, workdir)
+        game = start_game(weston, args.program, workdir, env)
         body(game, loaded)
     except BaseException:
         if weston.x.env is not None and args.artifacts:
@@ -554,8 +555,10 @@ def run_on_weston(args, scratch, body, pictures=e2e.PICTURES):
         weston.stop()
 
 
-def start_game(weston, program, workdir):
-    game = WaylandGame(weston, program, workdir).start()
+def start_game(weston, program, workdir, env=None):
+    game = WaylandGame(weston, program, workdir)
+    game.env.update(env or {})
+    game.start()
     game.wait_main_window()
     return game
 

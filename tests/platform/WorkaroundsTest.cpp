@@ -32,7 +32,7 @@ TEST(WorkaroundsTest, ActsUnlessSwitchedOffOrFixedInTheRunningQt) {
       {Workaround::WaylandPointerFocus, qt642, "WaylandPointer", true},  // whole names only
       {Workaround::KeyboardBack, qt642, "all", false},
       {Workaround::ExitWithoutTeardown, qt642, "ALL", false},
-      {Workaround::WidthForWholeTitle, qt642, ",,", true},
+      {Workaround::OwnTitleBar, qt642, ",,", true},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(WorkaroundNeeded(c.workaround, c.runningQt, QString::fromLatin1(c.switchedOff)),
@@ -45,11 +45,10 @@ TEST(WorkaroundsTest, ActsUnlessSwitchedOffOrFixedInTheRunningQt) {
 TEST(WorkaroundsTest, EveryRowHasAName) {
   for (Workaround workaround :
        {Workaround::WaylandPointerFocus, Workaround::WaylandFrameSettle,
-        Workaround::KeepUnmaximized, Workaround::WidthForWholeTitle, Workaround::KeyboardBack,
-        Workaround::ExitWithoutTeardown, Workaround::WaylandModalHint, Workaround::KeyboardToModal,
-        Workaround::NoCloseWhileBlocked, Workaround::SpokenAnnouncements,
-        Workaround::BoardReadByCell, Workaround::BoxTextOnButton,
-        Workaround::ActivationAfterPopup}) {
+        Workaround::KeepUnmaximized, Workaround::KeyboardBack, Workaround::ExitWithoutTeardown,
+        Workaround::WaylandModalHint, Workaround::KeyboardToModal, Workaround::NoCloseWhileBlocked,
+        Workaround::SpokenAnnouncements, Workaround::BoardReadByCell, Workaround::BoxTextOnButton,
+        Workaround::ActivationAfterPopup, Workaround::OwnTitleBar}) {
     EXPECT_TRUE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2), QString()));
     EXPECT_FALSE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2),
                                   QString::fromLatin1(NameOf(workaround))))
