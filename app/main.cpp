@@ -56,8 +56,11 @@ int main(int argc, char** argv) {
   if (const std::optional<int> exitCode = AnswerInformationRequest(argc, argv)) return *exitCode;
   InstallStartupFatalHandler();
   // Work-around OwnTitleBar: chosen before the application object, which loads Qt's platform.
-  ChooseOwnTitleBar();
+  const bool ownTitleBar = ChooseOwnTitleBar();
   TApplication application(argc, argv);
+  // Off Wayland nothing reads the choice, and the programs the game starts (the browser through
+  // xdg-open) would inherit it.
+  if (ownTitleBar && !OnWayland()) qunsetenv("QT_WAYLAND_DECORATION");
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
   QGuiApplication::setDesktopFileName(QStringLiteral(VARUDOV_APP_ID));
   // Before the first window: Qt picks its buffers as that one is shown.

@@ -17,7 +17,7 @@ A group goes through all its checks and then fails with every check that failed,
 run shows each point; every check prints a line "CHECK compositor/platform name: PASS|FAIL:
 figures". Where a compositor places boxes itself, without a say of the program, the allowance
 is its row in COMPOSITOR_PLACES, and the check says so. Titles are read from the pixels of the
-title bar where the program draws it (Qt's own on Wayland without the compositor's decoration),
+title bar where the program draws it (on Wayland without the compositor's decoration),
 else from the protocol or the window's properties.
 """
 
@@ -212,27 +212,34 @@ def parent_check(game, findings, box, parent_title):
                     f"its parent is {named!r}")
 
 
-# Qt's own title bar on Wayland (wayland.DECORATION): the title is drawn in the middle of the
-# bar and cut where the buttons begin; the buttons take the right 72 px (three of 18 px, 5 px
-# apart, 8 px from the edge); the icon the left 32 px.
-TITLE_BAR_BUTTONS = 72
+# The program's title bar on Wayland (wayland.DECORATION): the title is drawn in the middle of
+# the bar, or moved left of the buttons where the middle has no room; the buttons the window
+# offers (close and minimize on the main window, close alone on the others; 18 px each, 5 px
+# apart, 8 px from the edge) take the right of the bar, the icon the left 32 px.
+BUTTON, BUTTON_GAP, BUTTONS_FROM_RIGHT = 18, 5, 8
 TITLE_BAR_ICON = 32
+CLEAR_OF_BUTTONS = 4  # px of bare bar at least between the title and the buttons
+
+
+def button_zone(buttons):
+    """The px at the right of the title bar that its buttons take."""
+    return BUTTONS_FROM_RIGHT + buttons * BUTTON + (buttons - 1) * BUTTON_GAP
 TITLE_INK = 225  # the bar is (239, 239, 239); the title black, or (190, 190, 190) when inactive
 
 
-def title_ink(shot, rect):
-    """The columns (first, last) of dark ink in Qt's title bar between the icon and the buttons
+def title_ink(shot, rect, buttons):
+    """The columns (first, last) of dark ink in the title bar between the icon and the buttons
     of the window at rect, or None."""
     x, y, width, _ = rect
     top, bottom = y + 5, y + wayland.DECORATION[1] - 3
-    columns = [c for c in range(x + TITLE_BAR_ICON, x + width - TITLE_BAR_BUTTONS)
+    columns = [c for c in range(x + TITLE_BAR_ICON, x + width - button_zone(buttons))
                if any(max(shot.pixel(c, r)) < TITLE_INK for r in range(top, bottom))]
     return (columns[0], columns[-1]) if columns else None
 
 
-def title_whole(game, findings, box, expected, rect=None):
+def title_whole(game, findings, box, expected, rect=None, buttons=1):
     """Records whether the window shows its whole title. Where the program draws the title bar
-    (Qt's own on Wayland without server-side decoration), its pixels: the title stands in the
+    (on Wayland without server-side decoration), its pixels: the title stands in the
     middle of the bar unless the buttons cut its end. Where the compositor draws it, the title
     it was given and, on X11, the one it shows (_NET_WM_VISIBLE_NAME)."""
     given = game.box_title(box)
@@ -244,17 +251,17 @@ def title_whole(game, findings, box, expected, rect=None):
         time.sleep(0.3)  # the title bar is repainted after the title is set
         desktops.settle(game.x)
         shot = game.x.screenshot()
-        ink = title_ink(shot, rect)
+        ink = title_ink(shot, rect, buttons)
         if ink is None:
             return findings.record(name, False, f"no title ink in the title bar at {rect}")
         middle = rect[0] + rect[2] / 2
         off = (ink[0] + ink[1]) / 2 - middle
-        room = rect[0] + rect[2] - TITLE_BAR_BUTTONS - ink[1]
+        room = rect[0] + rect[2] - button_zone(buttons) - ink[1]
         if game.artifacts:
             shot.crop(rect[0], rect[1], rect[2], wayland.DECORATION[1]).save_png(os.path.join(
                 game.artifacts, f"title-{expected.split()[0]}-{len(expected)}.png"))
-        return findings.record(name, abs(off) <= 3 and room > 6,
-                               f"ink from x {ink[0]} to {ink[1]} in Qt's title bar, its middle "
+        return findings.record(name, abs(off) <= 3 and room >= CLEAR_OF_BUTTONS,
+                               f"ink from x {ink[0]} to {ink[1]} in the title bar, its middle "
                                f"{off:+.1f} px from the bar's, {room} px left of the buttons")
     if game.platform == "xwayland":
         shown = game.x.output(["xprop", "-id", str(box["id"]), "_NET_WM_VISIBLE_NAME"])
@@ -380,7 +387,7 @@ def check_windows(compositor, args, workdir, findings):
     game = start_game(compositor, args, workdir)
     try:
         game.choose_level("a", 10)
-        title_whole(game, findings, game.main_box(), e2e.level_title(10))
+        title_whole(game, findings, game.main_box(), e2e.level_title(10), buttons=2)
         # Off the middle of the screen, where centred over the main window and centred on the
         # screen differ; not so far that the widest box (437 px) would meet the screen's edge,
         # where compositors push a window back on screen.
