@@ -30,7 +30,7 @@ constexpr const char* kNoIntegration = "none";
 bool CompositorDecorates() {
   const WaylandClient* client = WaylandClient::Loaded();
   if (client == nullptr) return false;
-  auto* display = reinterpret_cast<wl_proxy*>(client->display);
+  wl_proxy* display = AsProxy(client->display);
   wl_event_queue* queue = client->createQueue(client->display);
   auto* wrapper = static_cast<wl_proxy*>(client->createWrapper(display));
   client->setQueue(wrapper, queue);

@@ -4,12 +4,19 @@
 
 #include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
+#include <QWindow>
 
 #include <dlfcn.h>
 
 #include "platform/desktop/WindowSystem.h"
 
 namespace varudov {
+
+wl_surface* SurfaceOf(QWindow* window) {
+  if (!window || !window->handle()) return nullptr;
+  return static_cast<wl_surface*>(
+      QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
+}
 
 namespace {
 

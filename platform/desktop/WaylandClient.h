@@ -9,7 +9,18 @@
 
 #include <wayland-client-core.h>
 
+class QWindow;
+struct wl_surface;
+
 namespace varudov {
+
+// Any object of the protocol as the proxy that libwayland's calls take.
+inline wl_proxy* AsProxy(void* object) {
+  return static_cast<wl_proxy*>(object);
+}
+
+// The window's wl_surface on Qt's connection; null while it has no platform window.
+wl_surface* SurfaceOf(QWindow* window);
 
 struct WaylandClient {
   wl_display* display;  // Qt's connection

@@ -1,12 +1,10 @@
 #include "platform/desktop/WaylandModalHint.h"
 
 #include <QEvent>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QWindow>
 
 #if VARUDOV_WAYLAND_NATIVE
-#include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-protocol.h>
 
 #include <algorithm>
@@ -67,16 +65,6 @@ const wl_message kSurfaceEvents[] = {
     {"configure_edges", "2a", kNone},
 };
 const wl_interface kGtkSurface = {"gtk_surface1", kVersion, 6, kSurfaceRequests, 2, kSurfaceEvents};
-
-wl_proxy* Proxy(void* object) {
-  return static_cast<wl_proxy*>(object);
-}
-
-wl_surface* SurfaceOf(QWindow* window) {
-  if (!window || !window->handle()) return nullptr;
-  return static_cast<wl_surface*>(
-      QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
-}
 
 // The registry of our own on Qt's connection and the gtk_shell1 bound from it, for the whole run.
 struct Shell {
@@ -158,7 +146,7 @@ void WaylandModalHint::Install() {
   if (!client || shell.registry || !WorkaroundNeeded(Workaround::WaylandModalHint)) return;
   gTypes[7] = client->surfaceInterface;
   shell.client = client;
-  wl_proxy* display = Proxy(client->display);
+  wl_proxy* display = AsProxy(client->display);
   // On the display's default queue, which Qt dispatches on the main thread; the globals arrive
   // with Qt's next round trip, long before a box can open.
   shell.registry = client->Create(display, WL_DISPLAY_GET_REGISTRY, client->registryInterface,

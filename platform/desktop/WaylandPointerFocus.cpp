@@ -4,7 +4,6 @@
 #include <QWindow>
 
 #if VARUDOV_WAYLAND_NATIVE
-#include <qpa/qplatformnativeinterface.h>
 #include <wayland-client-protocol.h>
 
 #include <cstring>
@@ -21,16 +20,6 @@ namespace {
 
 // Version 1 of the seat: its pointer sends enter, leave, motion, button and axis, no more.
 constexpr unsigned kSeatVersion = 1;
-
-wl_proxy* Proxy(void* object) {
-  return static_cast<wl_proxy*>(object);
-}
-
-wl_surface* SurfaceOf(QWindow* window) {
-  if (!window || !window->handle()) return nullptr;
-  return static_cast<wl_surface*>(
-      QGuiApplication::platformNativeInterface()->nativeResourceForWindow("surface", window));
-}
 
 }  // namespace
 
@@ -69,7 +58,7 @@ struct WaylandPointerFocus::Listeners {
 std::unique_ptr<WaylandPointerFocus> WaylandPointerFocus::Create() {
   const WaylandClient* client = WaylandClient::Loaded();
   if (!client || !WorkaroundNeeded(Workaround::WaylandPointerFocus)) return nullptr;
-  wl_proxy* display = Proxy(client->display);
+  wl_proxy* display = AsProxy(client->display);
   std::unique_ptr<WaylandPointerFocus> focus(new WaylandPointerFocus);
   focus->client_ = client;
   // The registry lives on the display's default queue, which Qt dispatches on the main thread;
@@ -83,8 +72,8 @@ std::unique_ptr<WaylandPointerFocus> WaylandPointerFocus::Create() {
 
 WaylandPointerFocus::~WaylandPointerFocus() {
   ReleasePointer();
-  if (seat_) client_->destroy(Proxy(seat_));
-  if (registry_) client_->destroy(Proxy(registry_));
+  if (seat_) client_->destroy(AsProxy(seat_));
+  if (registry_) client_->destroy(AsProxy(registry_));
 }
 
 void WaylandPointerFocus::OnGlobal(unsigned name, const char* interface, unsigned version) {
@@ -92,7 +81,7 @@ void WaylandPointerFocus::OnGlobal(unsigned name, const char* interface, unsigne
     return;
   // wl_registry.bind: the global's name, then the new object's interface name and version.
   seat_ = reinterpret_cast<wl_seat*>(
-      client_->Create(Proxy(registry_), WL_REGISTRY_BIND, client_->seatInterface, kSeatVersion,
+      client_->Create(AsProxy(registry_), WL_REGISTRY_BIND, client_->seatInterface, kSeatVersion,
                       name, client_->seatInterface->name, kSeatVersion, nullptr));
   seatName_ = name;
   client_->Listen(seat_, Listeners::kSeat, this);
@@ -101,7 +90,7 @@ void WaylandPointerFocus::OnGlobal(unsigned name, const char* interface, unsigne
 void WaylandPointerFocus::OnGlobalRemoved(unsigned name) {
   if (!seat_ || name != seatName_) return;
   ReleasePointer();
-  client_->destroy(Proxy(seat_));
+  client_->destroy(AsProxy(seat_));
   seat_ = nullptr;
 }
 
@@ -109,8 +98,8 @@ void WaylandPointerFocus::OnCapabilities(unsigned capabilities) {
   const bool hasPointer = capabilities & WL_SEAT_CAPABILITY_POINTER;
   if (hasPointer && !pointer_) {
     pointer_ = reinterpret_cast<wl_pointer*>(
-        client_->Create(Proxy(seat_), WL_SEAT_GET_POINTER, client_->pointerInterface,
-                        client_->version(Proxy(seat_)), nullptr));
+        client_->Create(AsProxy(seat_), WL_SEAT_GET_POINTER, client_->pointerInterface,
+                        client_->version(AsProxy(seat_)), nullptr));
     client_->Listen(pointer_, Listeners::kPointer, this);
   } else if (!hasPointer) {
     ReleasePointer();
@@ -118,7 +107,7 @@ void WaylandPointerFocus::OnCapabilities(unsigned capabilities) {
 }
 
 void WaylandPointerFocus::ReleasePointer() {
-  if (pointer_) client_->destroy(Proxy(pointer_));
+  if (pointer_) client_->destroy(AsProxy(pointer_));
   pointer_ = nullptr;
   focus_ = nullptr;
 }

@@ -340,19 +340,12 @@ class DesktopWaylandGame(wayland.WaylandGame):
     def is_desktop(self, shot, x, y):
         return self.compositor.is_desktop(shot, x, y)
 
-    def _move_until(self, x, y, arrived, what, attempts):
-        for attempt in range(1, attempts + 1):
-            if attempt > 1:
-                log(f"{what}: no word from {self.compositor.name}, again (attempt {attempt})")
-            aim(self.x, x, y, side=2 if attempt % 2 == 0 else -2)
-            try:
-                e2e.wait_until(arrived, what, timeout=e2e.DEADLINE / attempts)
-                return
-            except e2e.TestFailure:
-                pass
-        raise e2e.TestFailure(
-            f"timed out waiting for {what}; the program last saw the pointer on surface "
-            f"{self.protocol.pointer_surface} at {self.protocol.pointer_at}")
+    @property
+    def compositor_name(self):
+        return self.compositor.name
+
+    def _aim(self, x, y, attempt):
+        aim(self.x, x, y, side=2 if attempt % 2 == 0 else -2)
 
     # -- what the tests ask of either platform
 

@@ -756,6 +756,35 @@ def main(test):
             shutil.rmtree(scratch, ignore_errors=True)
 
 
+def save_failure_screen(x, artifacts):
+    """After a failure: the screen of the session `x` as failure.png among the artifacts, if
+    the session is up and the run keeps artifacts."""
+    if x.env is None or not artifacts:
+        return
+    try:
+        x.screenshot().save_png(os.path.join(artifacts, "failure.png"))
+        print(f"screen at failure: {os.path.join(artifacts, 'failure.png')}")
+    except Exception:  # noqa: BLE001 - the failure itself matters more
+        pass
+
+
+def dig_until_end(game, pictures, cells, digs):
+    """Digs the cells in turn until the digs are used up or all four chests are found, each
+    dig confirmed by the title and the cell's picture; returns (chests found, digs made)."""
+    found = dug = 0
+    for col, row in cells:
+        game.press_cell(col, row)
+        dug += 1
+        if dug < digs and found < 4:
+            game.wait_title(digs_left_title(digs - dug))
+        look, _ = game.wait_cell_look(col, row, pictures, ("Maulwurf", "Truhe"))
+        found += look == "Truhe"
+        log(f"dig {dug} at ({col},{row}): {look}")
+        if dug == digs or found == 4:
+            break
+    return found, dug
+
+
 def run_in_session(args, scratch, body, size=(1024, 768), pictures=PICTURES, extra_env=None,
                    scale=1, expect_main=True):
     """Starts Xvfb and openbox, then the program in a scratch directory, and runs
@@ -772,12 +801,7 @@ def run_in_session(args, scratch, body, size=(1024, 768), pictures=PICTURES, ext
             game.wait_main_window()
         body(game, loaded)
     except BaseException:
-        if x.env is not None and args.artifacts:
-            try:
-                x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))
-                print(f"screen at failure: {os.path.join(args.artifacts, 'failure.png')}")
-            except Exception:  # noqa: BLE001 - the failure itself matters more
-                pass
+        save_failure_screen(x, args.artifacts)
         if game is not None and game.process is not None:
             print("program output:\n" + game.output_text())
         raise

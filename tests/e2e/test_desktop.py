@@ -355,17 +355,7 @@ def check_game(compositor, args, workdir, findings):
 
         game.choose_level("v", 5)
         game.hide()
-        found = dug = 0
-        for col, row in DIG_ORDER:
-            game.press_cell(col, row)
-            dug += 1
-            if dug < 5 and found < 4:
-                game.wait_title(e2e.digs_left_title(5 - dug))
-            look, _ = game.wait_cell_look(col, row, pictures, ("Maulwurf", "Truhe"))
-            found += look == "Truhe"
-            log(f"dig {dug} at ({col},{row}): {look}")
-            if dug == 5 or found == 4:
-                break
+        found, dug = e2e.dig_until_end(game, pictures, DIG_ORDER, 5)
         box_over_main(game, findings, "Information", "Return", "end-box.png")
         won = found == 4
         if won:
@@ -599,12 +589,7 @@ def test(scratch):
         workdir = e2e.scratch_workdir(scratch, args.program)
         GROUPS[args.check](compositor, args, workdir, findings)
     except BaseException:
-        if compositor.x.env is not None and args.artifacts:
-            try:
-                compositor.x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))
-                print(f"screen at failure: {os.path.join(args.artifacts, 'failure.png')}")
-            except Exception:  # noqa: BLE001 - the failure itself matters more
-                pass
+        e2e.save_failure_screen(compositor.x, args.artifacts)
         if STARTED and STARTED[-1].process is not None:
             print("the last program's output (protocol lines left out):\n" +
                   program_output(STARTED[-1]))

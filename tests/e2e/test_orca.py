@@ -608,11 +608,7 @@ def test(scratch):
         game.wait_main_window()
         play(args, session, game, pictures, start)
     except BaseException:
-        if args.artifacts and session.x.env is not None:
-            try:
-                session.x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))
-            except Exception:  # noqa: BLE001 - the failure itself matters more
-                pass
+        e2e.save_failure_screen(session.x, args.artifacts)
         if game is not None and game.process is not None:
             print("program output (last lines):\n" + "\n".join(
                 game.output_text().splitlines()[-20:]))

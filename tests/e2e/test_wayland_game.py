@@ -104,18 +104,7 @@ def answer(game, caption, key, seen):
 def play_to_the_end(game, pictures, artifacts, seen):
     game.choose_level("v", 5)
     game.hide()
-    found = 0
-    dug = 0
-    for col, row in DIG_ORDER:
-        game.press_cell(col, row)
-        dug += 1
-        if dug < 5 and found < 4:
-            game.wait_title(e2e.digs_left_title(5 - dug))
-        look, _ = game.wait_cell_look(col, row, pictures, ("Maulwurf", "Truhe"))
-        found += look == "Truhe"
-        log(f"dig {dug} at ({col},{row}): {look}")
-        if dug == 5 or found == 4:
-            break
+    found, _ = e2e.dig_until_end(game, pictures, DIG_ORDER, 5)
     box = game.wait_box("Information")
     check_owned(game, box, seen)
     shot = game.x.screenshot()

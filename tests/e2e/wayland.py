@@ -449,12 +449,21 @@ class WaylandGame(e2e.Game):
         """Whether the screen shows the bare desktop at (x, y)."""
         return shot.pixel(x, y) == BACKGROUND
 
+    compositor_name = "weston"
+
+    def _aim(self, x, y, attempt):
+        """Moves the X pointer to (x, y); a later attempt comes from a pixel aside, so that the
+        compositor sees a move."""
+        if attempt > 1:
+            self.x.xdotool("mousemove", str(x + 1), str(y))
+        self.x.xdotool("mousemove", str(x), str(y))
+
     def _move_until(self, x, y, arrived, what, attempts):
         for attempt in range(1, attempts + 1):
             if attempt > 1:
-                log(f"{what}: no word from weston, moving again (attempt {attempt})")
-                self.x.xdotool("mousemove", str(x + 1), str(y))
-            self.x.xdotool("mousemove", str(x), str(y))
+                log(f"{what}: no word from {self.compositor_name}, moving again "
+                    f"(attempt {attempt})")
+            self._aim(x, y, attempt)
             try:
                 e2e.wait_until(arrived, what, timeout=e2e.DEADLINE / attempts)
                 return
@@ -540,12 +549,7 @@ def run_on_weston(args, scratch, body, pictures=e2e.PICTURES, env=None):
         game = start_game(weston, args.program, workdir, env)
         body(game, loaded)
     except BaseException:
-        if weston.x.env is not None and args.artifacts:
-            try:
-                weston.x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))
-                print(f"screen at failure: {os.path.join(args.artifacts, 'failure.png')}")
-            except Exception:  # noqa: BLE001 - the failure itself matters more
-                pass
+        e2e.save_failure_screen(weston.x, args.artifacts)
         if game is not None and game.process is not None:
             print("program output (protocol lines left out):\n" + without_protocol(game))
         raise
