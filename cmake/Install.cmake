@@ -16,18 +16,19 @@ set_target_properties(VarudovAdure PROPERTIES INSTALL_RPATH "")
 install(TARGETS VarudovAdure RUNTIME DESTINATION "${VARUDOV_INSTALL_GAMESDIR}")
 # A stripped installation (`cmake --install --strip`, the package) also drops the compiler's
 # version notes, as Debian's own stripping does.
-if(IS_ABSOLUTE "${VARUDOV_INSTALL_GAMESDIR}")
-  set(_installed_games_dir "${VARUDOV_INSTALL_GAMESDIR}")
-else()
-  set(_installed_games_dir "\${CMAKE_INSTALL_PREFIX}/${VARUDOV_INSTALL_GAMESDIR}")
-endif()
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-      \"\$ENV{DESTDIR}${_installed_games_dir}/$<TARGET_FILE_NAME:VarudovAdure>\"
-      COMMAND_ERROR_IS_FATAL ANY)
+function(varudov_strip_version_notes target destination)
+  if(NOT IS_ABSOLUTE "${destination}")
+    set(destination "\${CMAKE_INSTALL_PREFIX}/${destination}")
   endif()
-")
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+        \"\$ENV{DESTDIR}${destination}/$<TARGET_FILE_NAME:${target}>\"
+        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+  ")
+endfunction()
+varudov_strip_version_notes(VarudovAdure "${VARUDOV_INSTALL_GAMESDIR}")
 
 # Work-around OwnTitleBar: the program's Wayland title bar, a plugin that Qt's Wayland client
 # loads from VARUDOV_INSTALL_PLUGINDIR/wayland-decoration-client; the program finds the folder
@@ -45,17 +46,8 @@ target_compile_definitions(varudov_platform PRIVATE
 if(TARGET varudov_titlebar)
   set(_titlebar_dir "${VARUDOV_INSTALL_PLUGINDIR}/wayland-decoration-client")
   install(TARGETS varudov_titlebar LIBRARY DESTINATION "${_titlebar_dir}")
-  if(NOT IS_ABSOLUTE "${_titlebar_dir}")
-    set(_titlebar_dir "\${CMAKE_INSTALL_PREFIX}/${_titlebar_dir}")
-  endif()
   # Stripped like the program, the compiler's version notes too.
-  install(CODE "
-    if(CMAKE_INSTALL_DO_STRIP)
-      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-        \"\$ENV{DESTDIR}${_titlebar_dir}/$<TARGET_FILE_NAME:varudov_titlebar>\"
-        COMMAND_ERROR_IS_FATAL ANY)
-    endif()
-  ")
+  varudov_strip_version_notes(varudov_titlebar "${_titlebar_dir}")
   add_dependencies(VarudovAdure varudov_titlebar)
 endif()
 

@@ -132,6 +132,18 @@ def play_to_the_end(game, pictures, artifacts, seen):
     answer(game, "Fehler", "Escape", seen)
 
 
+def open_author_window(game, info):
+    """Clicks the information window's credit line; returns the author window's toplevel."""
+    # The panel's lime starts 2 px inside its bevel at client (16, 16); the credit line stands
+    # at (144, 72) in the panel, 88 × 13.
+    panel = e2e.wait_until(lambda: find_run(game.x.screenshot(), e2e.LIME, 300),
+                           "the information panel on the screen")
+    client = (panel[0] - 18, panel[1] - 18)
+    game.click(client[0] + 16 + 144 + 44, client[1] + 16 + 72 + 6, info,
+               game.box_surface_origin(client))
+    return game.wait_box("Der Autor")
+
+
 def find_run(shot, colour, length):
     run = bytes(colour) * length
     at = shot.data.find(run)
@@ -167,14 +179,7 @@ def help_windows(game, artifacts, seen):
     game.menu("h", "i")
     info = game.wait_box("Über das Programm")
     check_owned(game, info, seen)
-    # The panel's lime starts 2 px inside its bevel at client (16, 16); the credit line stands
-    # at (144, 72) in the panel, 88 × 13.
-    panel = e2e.wait_until(lambda: find_run(game.x.screenshot(), e2e.LIME, 300),
-                           "the information panel on the screen")
-    client = (panel[0] - 18, panel[1] - 18)
-    game.click(client[0] + 16 + 144 + 44, client[1] + 16 + 72 + 6, info,
-               game.box_surface_origin(client))
-    autor = game.wait_box("Der Autor")
+    autor = open_author_window(game, info)
     check_owned(game, autor, seen, owner=info)
     if artifacts:
         game.x.screenshot().save_png(os.path.join(artifacts, "weston-autor.png"))

@@ -14,7 +14,7 @@ import time
 import e2e
 import wayland
 from e2e import check, log
-from test_wayland_game import check_client_size, click_maximize, find_run
+from test_wayland_game import check_client_size, click_maximize, open_author_window
 
 BAR = (239, 239, 239)  # the title bar's colour; the title black, or grey while inactive
 INK = 225  # darker than this in every channel: the title's or a button's ink
@@ -85,12 +85,7 @@ def titles(game, artifacts, tag):
 
     game.menu("h", "i")
     info = game.wait_box("Über das Programm")
-    panel = e2e.wait_until(lambda: find_run(game.x.screenshot(), e2e.LIME, 300),
-                           "the information panel on the screen")
-    client = (panel[0] - 18, panel[1] - 18)
-    game.click(client[0] + 16 + 144 + 44, client[1] + 16 + 72 + 6, info,
-               game.box_surface_origin(client))
-    autor = game.wait_box("Der Autor")
+    autor = open_author_window(game, info)
     if artifacts:
         game.x.screenshot().save_png(os.path.join(artifacts, f"{tag}-autor.png"))
     wrong.append(read_title(game, autor.geometry[2], 1, "Der Autor", artifacts, tag))
