@@ -60,11 +60,12 @@ class RecentreWhenFramed : public QObject {
       const bool known =
           actual.left() >= 0 && actual.top() >= 0 && actual.right() >= 0 && actual.bottom() >= 0;
       // No frame at all where the program's other windows are framed: the window manager may
-      // paint the window before it tells its frame (KWin through Xwayland does). One more look,
-      // until the window is activated, which comes before anyone can drag it.
-      if (known && actual.isNull() && !assumed_.isNull() && event->type() != QEvent::WindowActivate)
-        return false;
-      if (known && actual != assumed_) PlaceCentred(window, actual);
+      // paint and even activate the window before it tells its frame (KWin through Xwayland
+      // does). The other windows' frame it was placed with stands; one more look until the
+      // window is activated, which comes before anyone can drag it.
+      const bool frameUntold = known && actual.isNull() && !assumed_.isNull();
+      if (frameUntold && event->type() != QEvent::WindowActivate) return false;
+      if (known && !frameUntold && actual != assumed_) PlaceCentred(window, actual);
     }
     if (mapped || event->type() == QEvent::Hide) Finish(window);
     return false;

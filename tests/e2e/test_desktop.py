@@ -65,6 +65,11 @@ KNOWN_OPEN = [
     # nothing and asks nothing (the close request of a blocked window is dropped).
     ("kwin", "xwayland", r"^a click on the main window, then Alt\+F4",
      "KWin keeps the keyboard in the blocked main window"),
+    # Under load KWin through Xwayland now and then tells a new box's frame only after the box
+    # has been painted and activated, or moves it from where the program put it (seen: 18.5 px
+    # high, and +171.5, +195 px off); mostly the boxes stand centred on the screen.
+    ("kwin", "xwayland", r"centred on the screen or over",
+     "KWin sometimes places a box off the program's place under load"),
 ]
 
 
