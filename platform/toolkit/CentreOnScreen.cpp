@@ -8,24 +8,35 @@
 #include <QRect>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
+#include <optional>
 
 namespace varudov {
 namespace {
 
-QMargins FrameMarginsOf(const QWidget& window) {
-  const QRect frame = window.frameGeometry();
-  const QRect client = window.geometry();
-  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
-          frame.bottom() - client.bottom()};
+// The window's frame as the window system tells it now, or none while it is not known: before
+// the window is created, and while a margin is negative (before the window manager frames a
+// window, Qt's X11 plugin measures the "frame" from the window's size on the X server, which can
+// still be the 1 x 1 pixel it was created with). The window's own margins are asked afresh each
+// time; the widget keeps those it was told at its last move, which stay the unframed ones when
+// the frame comes without a move (KWin through Xwayland).
+std::optional<QMargins> KnownFrameMargins(const QWidget& window) {
+  const QWindow* handle = window.windowHandle();
+  if (handle == nullptr || handle->handle() == nullptr) return std::nullopt;
+  const QMargins margins = handle->frameMargins();
+  const bool known =
+      margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
+  if (!known) return std::nullopt;
+  return margins;
 }
 
 // The margins to centre with while a window's own frame is not known yet: those of another
-// visible window of the program, or none.
+// visible, framed window of the program, or none.
 QMargins EstimatedFrameMargins(const QWidget& window) {
   for (const QWidget* other : QApplication::topLevelWidgets()) {
     if (other == &window || !other->isVisible()) continue;
-    const QMargins margins = FrameMarginsOf(*other);
-    if (!margins.isNull()) return margins;
+    const std::optional<QMargins> margins = KnownFrameMargins(*other);
+    if (margins && !margins->isNull()) return *margins;
   }
   return {};
 }
@@ -42,8 +53,8 @@ void PlaceCentred(QWidget& window, QMargins frameMargins) {
 }
 
 // Centres the window once more when the window manager has framed it with other margins than
-// those it was placed with. The frame is known when the window is first painted or activated,
-// which only happens once it is mapped, and before anyone can drag it; one look is all it gets.
+// those it was placed with. The frame is known once the window is mapped, and surely once it is
+// activated, which comes before anyone can drag it; the window gets one look then.
 class RecentreWhenFramed : public QObject {
  public:
   RecentreWhenFramed(QWidget& window, QMargins assumed) : QObject(&window), assumed_(assumed) {
@@ -52,20 +63,17 @@ class RecentreWhenFramed : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override {
     auto& window = static_cast<QWidget&>(*watched);
-    const bool mapped = event->spontaneous() &&
-                        (event->type() == QEvent::Paint || event->type() == QEvent::WindowActivate);
+    const bool activated = event->type() == QEvent::WindowActivate;
+    const bool mapped = event->spontaneous() && (event->type() == QEvent::Paint || activated);
     if (mapped) {
-      const QMargins actual = FrameMarginsOf(window);
-      // A frame smaller than the client area is one the window system does not know yet.
-      const bool known =
-          actual.left() >= 0 && actual.top() >= 0 && actual.right() >= 0 && actual.bottom() >= 0;
-      // No frame at all where the program's other windows are framed: the window manager may
-      // paint and even activate the window before it tells its frame (KWin through Xwayland
-      // does). The other windows' frame it was placed with stands; one more look until the
-      // window is activated, which comes before anyone can drag it.
-      const bool frameUntold = known && actual.isNull() && !assumed_.isNull();
-      if (frameUntold && event->type() != QEvent::WindowActivate) return false;
-      if (known && !frameUntold && actual != assumed_) PlaceCentred(window, actual);
+      const std::optional<QMargins> actual = KnownFrameMargins(window);
+      const bool framed = actual && !actual->isNull();
+      // The window manager may paint the window before it frames it (KWin through Xwayland
+      // does): the margins seen at a paint can then be none, or the window's own size catching
+      // up. Only the frame it was placed with is believed there; any other waits for the
+      // activation, which follows the framing.
+      if (!activated && !(framed && *actual == assumed_)) return false;
+      if (framed && *actual != assumed_) PlaceCentred(window, *actual);
     }
     if (mapped || event->type() == QEvent::Hide) Finish(window);
     return false;

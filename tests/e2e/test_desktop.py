@@ -57,7 +57,8 @@ COMPOSITOR_PLACES = {
 KNOWN_OPEN = [
     # Xwayland 22.1 sends the program's X window no LeaveNotify when the pointer goes from it
     # onto the compositor's own desktop, and the X pointer position stays where it was: the
-    # program sees the pointer over the board until it comes back.
+    # program sees the pointer over the board until it comes back (reported for wlroots as
+    # swaywm/wlroots#1595 and swaywm/sway#2529; weston is not affected).
     ("mutter", "xwayland", r"^readout blanked", "Xwayland reports no leave and a frozen pointer"),
     ("kwin", "xwayland", r"^readout blanked", "Xwayland reports no leave and a frozen pointer"),
     # KWin refuses the focus that Qt's X11 plugin hands on to the modal window after a click on
@@ -65,11 +66,6 @@ KNOWN_OPEN = [
     # nothing and asks nothing (the close request of a blocked window is dropped).
     ("kwin", "xwayland", r"^a click on the main window, then Alt\+F4",
      "KWin keeps the keyboard in the blocked main window"),
-    # Under load KWin through Xwayland now and then tells a new box's frame only after the box
-    # has been painted and activated, or moves it from where the program put it (seen: 18.5 px
-    # high, and +171.5, +195 px off); mostly the boxes stand centred on the screen.
-    ("kwin", "xwayland", r"centred on the screen or over",
-     "KWin sometimes places a box off the program's place under load"),
 ]
 
 
