@@ -453,8 +453,14 @@ class WaylandGame(e2e.Game):
 
     def _aim(self, x, y, attempt):
         """Moves the X pointer to (x, y); a later attempt comes from a pixel aside, so that the
-        compositor sees a move."""
+        compositor sees a move. weston's X11 backend moves its own pointer by the X pointer's
+        steps, clamped to the screen, so a step it missed leaves its pointer off the X one for
+        good (seen: 510 px); before a later attempt the pointer is pressed into two opposite
+        corners, where the clamping brings both pointers together again."""
         if attempt > 1:
+            width, height = self.x.size
+            self.x.xdotool("mousemove", "0", "0")
+            self.x.xdotool("mousemove", str(width - 1), str(height - 1))
             self.x.xdotool("mousemove", str(x + 1), str(y))
         self.x.xdotool("mousemove", str(x), str(y))
 
