@@ -50,6 +50,13 @@ if(TARGET varudov_titlebar)
   varudov_strip_version_notes(varudov_titlebar "${_titlebar_dir}")
   add_dependencies(VarudovAdure varudov_titlebar)
 endif()
+# Work-around SharedMemoryBuffers: the client-buffer integration, beside the title bar.
+if(TARGET varudov_shmbuffers)
+  set(_shmbuffers_dir "${VARUDOV_INSTALL_PLUGINDIR}/buffers/wayland-graphics-integration-client")
+  install(TARGETS varudov_shmbuffers LIBRARY DESTINATION "${_shmbuffers_dir}")
+  varudov_strip_version_notes(varudov_shmbuffers "${_shmbuffers_dir}")
+  add_dependencies(VarudovAdure varudov_shmbuffers)
+endif()
 
 # The command finds the pictures from its own place, so the installed tree can be moved or
 # unpacked anywhere; an absolute picture folder is named as it is.

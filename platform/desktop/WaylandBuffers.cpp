@@ -1,11 +1,15 @@
 #include "platform/desktop/WaylandBuffers.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
 #include <QLoggingCategory>
 #include <QOpenGLContext>
 #include <QString>
 
+#include "platform/desktop/ProgramPlugins.h"
 #include "platform/desktop/WindowSystem.h"
+#include "platform/desktop/Workarounds.h"
 
 #if VARUDOV_WAYLAND_NATIVE
 #include <wayland-client-protocol.h>
@@ -22,6 +26,25 @@ namespace {
 constexpr const char* kIntegrationVariable = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
 // A name of no integration: Qt finds no plugin of it and paints every window in shared memory.
 constexpr const char* kNoIntegration = "none";
+// The program's own integration (work-around SharedMemoryBuffers) and its file. It stands in a
+// plugin folder of its own: Qt takes any title bar plugin found in its plugin paths, and the
+// program's title bar may be switched off while its buffers are not.
+constexpr const char* kOwnIntegration = "varudovadure-shm";
+constexpr const char* kOwnPluginRoom = "buffers";
+constexpr const char* kOwnPluginFile =
+    "buffers/wayland-graphics-integration-client/libvarudovadure-shm.so";
+
+// Names the program's own integration where it can be loaded; adds its folder to Qt's plugin
+// paths. Qt then loads its EGL integration only for a window that paints with OpenGL.
+bool ChooseOwnIntegration() {
+  if (!WorkaroundNeeded(Workaround::SharedMemoryBuffers) || !RunningQtTakesProgramPlugins())
+    return false;
+  const QString folder = ProgramPluginFolder(QLatin1String(kOwnPluginFile));
+  if (folder.isEmpty()) return false;
+  QCoreApplication::addLibraryPath(QDir(folder).filePath(QLatin1String(kOwnPluginRoom)));
+  qputenv(kIntegrationVariable, kOwnIntegration);
+  return true;
+}
 
 #if VARUDOV_WAYLAND_NATIVE
 
@@ -63,8 +86,10 @@ bool CompositorDecorates() {
 }  // namespace
 
 void LeaveGlUnloadedWhereUnused() {
-  if (!OnWayland() || qEnvironmentVariableIsSet(kIntegrationVariable) || !CompositorDecorates())
-    return;
+  if (!OnWayland() || qEnvironmentVariableIsSet(kIntegrationVariable)) return;
+  if (ChooseOwnIntegration()) return;
+  // Without it Qt draws no title bar; where the compositor draws them, no integration is needed.
+  if (!CompositorDecorates()) return;
   qputenv(kIntegrationVariable, kNoIntegration);
   // Qt looks the integration up once, at the first question about OpenGL, and warns when it
   // finds none of that name; asked now, the warning of a choice made on purpose is left out.

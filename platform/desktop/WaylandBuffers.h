@@ -7,11 +7,13 @@
 
 namespace varudov {
 
-// Keeps Qt from loading its EGL client-buffer integration where nothing needs it: on Wayland,
-// where the compositor draws the windows' title bars (it offers xdg-decoration, as KWin does),
-// and the player has not set QT_WAYLAND_CLIENT_BUFFER_INTEGRATION. Elsewhere (weston, mutter:
-// Qt draws the title bars there) and on other platforms it does nothing. Call once the
-// application object exists and before the first window is shown.
+// Keeps Qt from loading its EGL client-buffer integration where nothing needs it, on Wayland
+// unless the player has set QT_WAYLAND_CLIENT_BUFFER_INTEGRATION: it names the program's own
+// integration (work-around SharedMemoryBuffers, platform/desktop/shmbuffers), which loads
+// nothing and lets Qt draw its title bars. Where that one is missing or switched off, it names
+// no integration where the compositor draws the windows' title bars (it offers xdg-decoration,
+// as KWin does), and leaves Qt's choice elsewhere. On other platforms it does nothing. Call
+// once the application object exists and before the first window is shown.
 void LeaveGlUnloadedWhereUnused();
 
 }  // namespace varudov

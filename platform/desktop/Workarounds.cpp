@@ -28,6 +28,7 @@ constexpr Row kRows[] = {
     {Workaround::BoxTextOnButton, "BoxTextOnButton", 0, 0},
     {Workaround::ActivationAfterPopup, "ActivationAfterPopup", 0, 0},
     {Workaround::OwnTitleBar, "OwnTitleBar", 0, 0},
+    {Workaround::SharedMemoryBuffers, "SharedMemoryBuffers", 0, 0},
 };
 
 const Row& RowOf(Workaround workaround) {

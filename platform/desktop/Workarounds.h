@@ -27,6 +27,7 @@ enum class Workaround {
   BoxTextOnButton,       // Orca 43 skips a box's text when a click it handles late opened it
   ActivationAfterPopup,  // Qt's Wayland activation crashes while a closed menu has the focus
   OwnTitleBar,           // Qt 6.4's Wayland title bar cuts titles under buttons it should not draw
+  SharedMemoryBuffers,   // Qt 6.4 loads EGL on Wayland for windows that paint in shared memory
 };
 
 // The row's name, as the table, the sites and VARUDOV_WORKAROUNDS_OFF spell it.

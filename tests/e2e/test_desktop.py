@@ -362,6 +362,8 @@ def check_game(compositor, args, workdir, findings):
         if won:
             game.wait_title(f"{e2e.TITLE} war erfolgreich!")
         else:
+            # The pointer's picture, left on the last dug cell, would hide part of a neighbour.
+            game.leave_to(*desktops.desktop_spot(game))
             e2e.wait_until(lambda: sum(look == "Truhe" for look in game.board_looks(
                 game.x.screenshot(), pictures).values()) == 4,
                 "the four chests to be shown after the loss")

@@ -1,4 +1,5 @@
-"""The game on weston, natively on Wayland: the window at its client size, a whole game played
+"""The game on weston, natively on Wayland: the window at its client size and no OpenGL library
+loaded, a whole game played
 with the mouse to its end box and the shown chests, and every box and help window a child of
 the window it was opened from (the main window, the rules window for the error box of its
 margin, the information window for the author window), after which that window has the
@@ -191,10 +192,27 @@ def help_windows(game, artifacts, seen):
     keyboard_in_main_window(game, "Über das Programm")
 
 
+# The OpenGL driver and Qt's EGL integration. Qt's Gui library itself links the dispatch stubs
+# (libEGL, libGLX, libOpenGL), so they are mapped on every platform and are not looked for.
+GL_STACK = ("libEGL_mesa", "_dri.so", "libLLVM", "WaylandEglClient", "libqt-plugin-wayland-egl")
+
+
+def check_no_gl_loaded(game):
+    """The program paints in shared memory: with its window shown it has mapped nothing of the
+    OpenGL driver (work-around SharedMemoryBuffers keeps Qt's EGL integration unloaded)."""
+    with open(f"/proc/{game.process.pid}/maps", encoding="utf-8") as maps:
+        files = {line.split()[-1] for line in maps if "/" in line}
+    gl = sorted(os.path.basename(f) for f in files
+                if any(part in os.path.basename(f) for part in GL_STACK))
+    check(not gl, f"OpenGL's driver loaded on weston: {', '.join(gl)}")
+    log(f"nothing of OpenGL's driver among the {len(files)} mapped files")
+
+
 def play(game, pictures, artifacts):
     _, shot = check_client_size(game)
     if artifacts:
         shot.save_png(os.path.join(artifacts, "weston-start.png"))
+    check_no_gl_loaded(game)
 
     seen = []
     # Beenden asks; Escape answers No.

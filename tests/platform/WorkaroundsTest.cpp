@@ -48,7 +48,8 @@ TEST(WorkaroundsTest, EveryRowHasAName) {
         Workaround::KeepUnmaximized, Workaround::KeyboardBack, Workaround::ExitWithoutTeardown,
         Workaround::WaylandModalHint, Workaround::KeyboardToModal, Workaround::NoCloseWhileBlocked,
         Workaround::SpokenAnnouncements, Workaround::BoardReadByCell, Workaround::BoxTextOnButton,
-        Workaround::ActivationAfterPopup, Workaround::OwnTitleBar}) {
+        Workaround::ActivationAfterPopup, Workaround::OwnTitleBar,
+        Workaround::SharedMemoryBuffers}) {
     EXPECT_TRUE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2), QString()));
     EXPECT_FALSE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2),
                                   QString::fromLatin1(NameOf(workaround))))
