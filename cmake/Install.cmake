@@ -43,20 +43,19 @@ else()
 endif()
 target_compile_definitions(varudov_platform PRIVATE
                            VARUDOV_PLUGINS_FROM_PROGRAM="${_plugins_from_program}")
-if(TARGET varudov_titlebar)
-  set(_titlebar_dir "${VARUDOV_INSTALL_PLUGINDIR}/wayland-decoration-client")
-  install(TARGETS varudov_titlebar LIBRARY DESTINATION "${_titlebar_dir}")
-  # Stripped like the program, the compiler's version notes too.
-  varudov_strip_version_notes(varudov_titlebar "${_titlebar_dir}")
-  add_dependencies(VarudovAdure varudov_titlebar)
-endif()
-# Work-around SharedMemoryBuffers: the client-buffer integration, beside the title bar.
-if(TARGET varudov_shmbuffers)
-  set(_shmbuffers_dir "${VARUDOV_INSTALL_PLUGINDIR}/buffers/wayland-graphics-integration-client")
-  install(TARGETS varudov_shmbuffers LIBRARY DESTINATION "${_shmbuffers_dir}")
-  varudov_strip_version_notes(varudov_shmbuffers "${_shmbuffers_dir}")
-  add_dependencies(VarudovAdure varudov_shmbuffers)
-endif()
+# Installs one of the program's plugins of Qt's Wayland client into `folder` below the plugin
+# folder, stripped like the program (the compiler's version notes too), and builds it with it.
+function(varudov_install_plugin target folder)
+  if(NOT TARGET ${target})
+    return()
+  endif()
+  install(TARGETS ${target} LIBRARY DESTINATION "${VARUDOV_INSTALL_PLUGINDIR}/${folder}")
+  varudov_strip_version_notes(${target} "${VARUDOV_INSTALL_PLUGINDIR}/${folder}")
+  add_dependencies(VarudovAdure ${target})
+endfunction()
+varudov_install_plugin(varudov_titlebar "wayland-decoration-client")
+# Work-around SharedMemoryBuffers: the client-buffer integration, in a plugin folder of its own.
+varudov_install_plugin(varudov_shmbuffers "buffers/wayland-graphics-integration-client")
 
 # The command finds the pictures from its own place, so the installed tree can be moved or
 # unpacked anywhere; an absolute picture folder is named as it is.
