@@ -111,8 +111,7 @@ def test(scratch):
         game = start_from_terminal(root, x, scratch)
         play(game, entry, pictures, args.artifacts, "terminal-mole.png")
     except BaseException:
-        if x.env is not None and args.artifacts:
-            x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))
+        e2e.save_failure_screen(x, args.artifacts)
         if game is not None:
             print("program output:\n" + game.output_text())
         raise

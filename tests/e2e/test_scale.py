@@ -74,8 +74,7 @@ def play(x, args, scratch):
         if args.artifacts:
             game.save_window(shot, os.path.join(args.artifacts, "scale2.png"))
     except BaseException:
-        if args.artifacts:
-            x.screenshot().save_png(os.path.join(args.artifacts, "failure.png"))
+        e2e.save_failure_screen(x, args.artifacts)
         raise
     finally:
         game.stop()
