@@ -34,15 +34,14 @@ constexpr const char* kOwnPluginRoom = "buffers";
 constexpr const char* kOwnPluginFile =
     "buffers/wayland-graphics-integration-client/libvarudovadure-shm.so";
 
-// Names the program's own integration where it can be loaded; adds its folder to Qt's plugin
-// paths. Qt then loads its EGL integration only for a window that paints with OpenGL.
+// Whether the program's own integration can be loaded; if so, adds its folder to Qt's plugin
+// paths. Named, it has Qt load its EGL integration only for a window that paints with OpenGL.
 bool ChooseOwnIntegration() {
   if (!WorkaroundNeeded(Workaround::SharedMemoryBuffers) || !RunningQtTakesProgramPlugins())
     return false;
   const QString folder = ProgramPluginFolder(QLatin1String(kOwnPluginFile));
   if (folder.isEmpty()) return false;
   QCoreApplication::addLibraryPath(QDir(folder).filePath(QLatin1String(kOwnPluginRoom)));
-  qputenv(kIntegrationVariable, kOwnIntegration);
   return true;
 }
 
@@ -87,15 +86,18 @@ bool CompositorDecorates() {
 
 void LeaveGlUnloadedWhereUnused() {
   if (!OnWayland() || qEnvironmentVariableIsSet(kIntegrationVariable)) return;
-  if (ChooseOwnIntegration()) return;
+  const bool own = ChooseOwnIntegration();
   // Without it Qt draws no title bar; where the compositor draws them, no integration is needed.
-  if (!CompositorDecorates()) return;
-  qputenv(kIntegrationVariable, kNoIntegration);
-  // Qt looks the integration up once, at the first question about OpenGL, and warns when it
-  // finds none of that name; asked now, the warning of a choice made on purpose is left out.
-  QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.warning=false"));
+  if (!own && !CompositorDecorates()) return;
+  qputenv(kIntegrationVariable, own ? kOwnIntegration : kNoIntegration);
+  // Qt looks the integration up once, at the first question about OpenGL. Asked now, the
+  // warning about no integration of that name, a choice made on purpose, is left out, and the
+  // variable can go again: the programs the game starts (the browser through xdg-open) would
+  // look for an integration they do not have.
+  if (!own) QLoggingCategory::setFilterRules(QStringLiteral("qt.qpa.wayland.warning=false"));
   QOpenGLContext::supportsThreadedOpenGL();
-  QLoggingCategory::setFilterRules(QString());
+  if (!own) QLoggingCategory::setFilterRules(QString());
+  qunsetenv(kIntegrationVariable);
 }
 
 }  // namespace varudov

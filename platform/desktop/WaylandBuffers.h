@@ -12,8 +12,9 @@ namespace varudov {
 // integration (work-around SharedMemoryBuffers, platform/desktop/shmbuffers), which loads
 // nothing and lets Qt draw its title bars. Where that one is missing or switched off, it names
 // no integration where the compositor draws the windows' title bars (it offers xdg-decoration,
-// as KWin does), and leaves Qt's choice elsewhere. On other platforms it does nothing. Call
-// once the application object exists and before the first window is shown.
+// as KWin does), and leaves Qt's choice elsewhere. Qt reads the name at once, and the variable
+// goes again, so that the programs the game starts do not inherit it. On other platforms it
+// does nothing. Call once the application object exists and before the first window is shown.
 void LeaveGlUnloadedWhereUnused();
 
 }  // namespace varudov
