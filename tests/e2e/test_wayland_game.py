@@ -1,9 +1,9 @@
 """The game on weston, natively on Wayland: the window at its client size and no OpenGL library
-loaded, a whole game played
-with the mouse to its end box and the shown chests, and every box and help window a child of
-the window it was opened from (the main window, the rules window for the error box of its
-margin, the information window for the author window), after which that window has the
-keyboard again."""
+loaded, a whole game played with the mouse to its end box and the shown chests, and every box
+and help window a child of the window it was opened from (the main window, the rules window for
+the error box of its margin, the information window for the author window), after which that
+window has the keyboard again; the web link's opener inherits none of the program's choices of
+Qt's Wayland plugins."""
 
 import os
 import sys
@@ -153,7 +153,7 @@ def find_run(shot, colour, length):
     return None if at < 0 else ((at // 3) % shot.width, (at // 3) // shot.width)
 
 
-def help_windows(game, artifacts, seen):
+def help_windows(game, artifacts, seen, opened):
     # The rules window, and the error box that a click on its margin brings.
     game.menu("h", "r")
     regeln = game.wait_box("Regeln")
@@ -187,9 +187,37 @@ def help_windows(game, artifacts, seen):
     game.x.key("alt+F4")
     game.wait_box_gone(autor)
     game.wait_keyboard(info)
+    check_link_opener_environment(game, info, opened)
     game.x.key("alt+F4")
     game.wait_box_gone(info)
     keyboard_in_main_window(game, "Über das Programm")
+
+
+def recording_opener(scratch):
+    """A folder holding an xdg-open that writes down which buffer integration it was told to
+    use; returns the folder and the file it writes."""
+    folder = e2e.make_dir(scratch, "opener")
+    record = os.path.join(scratch, "opener-environment.txt")
+    with open(os.path.join(folder, "xdg-open"), "w", encoding="utf-8") as out:
+        out.write("#!/bin/sh\nprintf '%s\\n' "
+                  f"\"${{QT_WAYLAND_CLIENT_BUFFER_INTEGRATION-unset}}\" > '{record}'\n")
+    os.chmod(os.path.join(folder, "xdg-open"), 0o755)
+    return folder, record
+
+
+def check_link_opener_environment(game, info, record):
+    """The web link starts the opener without the program's choice of buffer integration,
+    which a Qt program started from it would look for in vain."""
+    panel = e2e.wait_until(lambda: find_run(game.x.screenshot(), e2e.LIME, 300),
+                           "the information panel on the screen")
+    client = (panel[0] - 18, panel[1] - 18)
+    # The web link stands at (96, 128) in the panel.
+    game.click(client[0] + 16 + 96 + 10, client[1] + 16 + 128 + 6, info,
+               game.box_surface_origin(client))
+    told = e2e.wait_until(lambda: os.path.exists(record) and open(record).read().strip(),
+                          "the opener to start")
+    check(told == "unset", f"the opener was told QT_WAYLAND_CLIENT_BUFFER_INTEGRATION={told}")
+    log("the web link's opener inherits no buffer integration")
 
 
 # The OpenGL driver and Qt's EGL integration. Qt's Gui library itself links the dispatch stubs
@@ -208,7 +236,7 @@ def check_no_gl_loaded(game):
     log(f"nothing of OpenGL's driver among the {len(files)} mapped files")
 
 
-def play(game, pictures, artifacts):
+def play(game, pictures, artifacts, opened):
     _, shot = check_client_size(game)
     if artifacts:
         shot.save_png(os.path.join(artifacts, "weston-start.png"))
@@ -219,7 +247,7 @@ def play(game, pictures, artifacts):
     game.menu("s", "b")
     answer(game, "Bestätigung", "Escape", seen)
     play_to_the_end(game, pictures, artifacts, seen)
-    help_windows(game, artifacts, seen)
+    help_windows(game, artifacts, seen, opened)
 
     # Beenden, Ja, OK: the program ends with exit code 0.
     game.menu("s", "b")
@@ -237,8 +265,10 @@ def play(game, pictures, artifacts):
 
 def test(scratch):
     args = e2e.arguments()
+    opener, opened = recording_opener(scratch)
     wayland.run_on_weston(args, scratch,
-                          lambda game, pictures: play(game, pictures, args.artifacts))
+                          lambda game, pictures: play(game, pictures, args.artifacts, opened),
+                          env={"PATH": f"{opener}:{os.environ['PATH']}"})
 
 
 if __name__ == "__main__":
