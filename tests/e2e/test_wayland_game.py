@@ -2,8 +2,8 @@
 loaded, a whole game played with the mouse to its end box and the shown chests, and every box
 and help window a child of the window it was opened from (the main window, the rules window for
 the error box of its margin, the information window for the author window), after which that
-window has the keyboard again; the web link's opener inherits none of the program's choices of
-Qt's Wayland plugins."""
+window has the keyboard again; the web link's opener does not inherit the program's choice of
+Qt's buffer integration."""
 
 import os
 import sys
