@@ -15,18 +15,21 @@ namespace varudov {
 namespace {
 
 // The window's frame as the window system tells it now, or none while it is not known: before
-// the window is created, and while a margin is negative (before the window manager frames a
-// window, Qt's X11 plugin measures the "frame" from the window's size on the X server, which can
-// still be the 1 x 1 pixel it was created with). The window's own margins are asked afresh each
-// time; the widget keeps those it was told at its last move, which stay the unframed ones when
-// the frame comes without a move (KWin through Xwayland).
+// the window is created, and before the window manager has framed it. Until then Qt's X11
+// plugin measures the window against itself: no margin left or above, and right and below the
+// difference between its size on the X server (which may still be the 1 x 1 pixel it was
+// created with) and its own, so negative, or positive while a resize is under way. No window
+// manager frames a window only to the right and below. The window's own margins are asked
+// afresh each time; the widget keeps those it was told at its last move, which stay the
+// unframed ones when the frame comes without a move (KWin through Xwayland).
 std::optional<QMargins> KnownFrameMargins(const QWidget& window) {
   const QWindow* handle = window.windowHandle();
   if (handle == nullptr || handle->handle() == nullptr) return std::nullopt;
   const QMargins margins = handle->frameMargins();
-  const bool known =
-      margins.left() >= 0 && margins.top() >= 0 && margins.right() >= 0 && margins.bottom() >= 0;
-  if (!known) return std::nullopt;
+  const bool negative =
+      margins.left() < 0 || margins.top() < 0 || margins.right() < 0 || margins.bottom() < 0;
+  const bool measuredAgainstItself = margins.left() == 0 && margins.top() == 0 && !margins.isNull();
+  if (negative || measuredAgainstItself) return std::nullopt;
   return margins;
 }
 
