@@ -72,10 +72,10 @@ class RecentreWhenFramed : public QObject {
       const std::optional<QMargins> actual = KnownFrameMargins(window);
       const bool framed = actual && !actual->isNull();
       // The window manager may paint the window before it frames it (KWin through Xwayland
-      // does): the margins seen at a paint can then be none, or the window's own size catching
-      // up. Only the frame it was placed with is believed there; any other waits for the
-      // activation, which follows the framing.
-      if (!activated && !(framed && *actual == assumed_)) return false;
+      // does): a window unframed at its first paint waits for its activation, which follows
+      // the framing. A frame known at the paint is acted on there, before the player sees the
+      // window at the guessed place.
+      if (!activated && !framed) return false;
       if (framed && *actual != assumed_) PlaceCentred(window, *actual);
     }
     if (mapped || event->type() == QEvent::Hide) Finish(window);
