@@ -63,7 +63,11 @@ KNOWN_OPEN = [
     ("kwin", "xwayland", r"^readout blanked", "Xwayland reports no leave and a frozen pointer"),
     # KWin refuses the focus that Qt's X11 plugin hands on to the modal window after a click on
     # the blocked main window: the main window keeps the keyboard, and Alt+F4 there closes
-    # nothing and asks nothing (the close request of a blocked window is dropped).
+    # nothing and asks nothing (the close request of a blocked window is dropped). Measured:
+    # X's input focus stays PointerRoot throughout, only _NET_ACTIVE_WINDOW moves to the main
+    # window, so Qt hears of no focus change; a request to activate the modal window made then,
+    # by the program (source: application) or by `xdotool windowactivate` (source: pager), sets
+    # _NET_ACTIVE_WINDOW to the main window again or leaves it there.
     ("kwin", "xwayland", r"^a click on the main window, then Alt\+F4",
      "KWin keeps the keyboard in the blocked main window"),
 ]
