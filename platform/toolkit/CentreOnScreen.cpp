@@ -11,6 +11,8 @@
 #include <QWindow>
 #include <optional>
 
+#include "platform/desktop/X11FrameExtents.h"
+
 namespace varudov {
 namespace {
 
@@ -94,9 +96,13 @@ class RecentreWhenFramed : public QObject {
 }  // namespace
 
 void CentreOnScreen(QWidget& window) {
-  // A window that was never mapped has no frame yet; asking the window system for it this
-  // early would only give none. Another window's frame stands in until it is known.
-  const QMargins assumed = EstimatedFrameMargins(window);
+  // A window that was never mapped has no frame Qt knows of yet. An X11 window manager tells
+  // the frame it is going to give; elsewhere, or without its answer, another window's frame
+  // stands in until the window's own is known.
+  const QWindow* handle = window.windowHandle();
+  const std::optional<QMargins> announced =
+      handle != nullptr ? FrameBeforeMapping(*handle) : std::nullopt;
+  const QMargins assumed = announced ? *announced : EstimatedFrameMargins(window);
   PlaceCentred(window, assumed);
   new RecentreWhenFramed(window, assumed);  // owned by the window, gone once it has acted
 }

@@ -489,15 +489,15 @@ class Game:
         return self.x.geometry(self.main)
 
     def measure_menu_bar(self):
-        """Finds the menu bar's height: the first green row below the window's top edge, in a
-        screenshot taken while the window stood where it was measured (a window re-centred
-        once its frame is known may still be moving when it is first seen)."""
-        def painted_in_place():
-            geometry = self.client_geometry()
-            shot = self._painted(*geometry[:2])
-            return (geometry, shot) if shot and self.client_geometry() == geometry else None
-
-        (x, y, width, height), shot = wait_until(painted_in_place, "the window to be painted")
+        """Finds the menu bar's height: the first green row below the window's top edge. The
+        window must stand still once it shows: a window that moves after it was painted (one
+        centred again when its frame is known) is seen jumping."""
+        x, y, width, height = self.client_geometry()
+        shot = wait_until(lambda: self._painted(x, y), "the window to be painted")
+        moved_to = self.client_geometry()
+        check(moved_to == (x, y, width, height),
+              f"the main window moved after it was painted: from {(x, y, width, height)} to "
+              f"{moved_to}")
         column = x + 4 * self.scale
         for dy in range(height):
             if shot.pixel(column, y + dy) == GREEN:
