@@ -33,16 +33,35 @@ struct FreeReply {
 template <typename Reply>
 using ReplyPtr = std::unique_ptr<Reply, FreeReply>;
 
-xcb_atom_t AtomNamed(xcb_connection_t* connection, const char* name) {
-  const ReplyPtr<xcb_intern_atom_reply_t> reply(xcb_intern_atom_reply(
-      connection,
-      xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name),
-      nullptr));
-  return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+// The atoms the frame request needs, interned once: a program has one X connection, and atoms
+// stay what they are while the server runs. The three requests go out before the first reply
+// is awaited.
+struct Atoms {
+  xcb_atom_t supported = XCB_ATOM_NONE;
+  xcb_atom_t request = XCB_ATOM_NONE;
+  xcb_atom_t extents = XCB_ATOM_NONE;
+};
+
+const Atoms& AtomsOf(xcb_connection_t* connection) {
+  static const Atoms atoms = [connection] {
+    const auto intern = [connection](const char* name) {
+      return xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    };
+    const auto atom = [connection](xcb_intern_atom_cookie_t cookie) {
+      const ReplyPtr<xcb_intern_atom_reply_t> reply(
+          xcb_intern_atom_reply(connection, cookie, nullptr));
+      return reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+    };
+    const xcb_intern_atom_cookie_t supported = intern("_NET_SUPPORTED");
+    const xcb_intern_atom_cookie_t request = intern("_NET_REQUEST_FRAME_EXTENTS");
+    const xcb_intern_atom_cookie_t extents = intern("_NET_FRAME_EXTENTS");
+    return Atoms{atom(supported), atom(request), atom(extents)};
+  }();
+  return atoms;
 }
 
-bool ManagerOffers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t request) {
-  const xcb_atom_t supported = AtomNamed(connection, "_NET_SUPPORTED");
+bool ManagerOffers(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t supported,
+                   xcb_atom_t request) {
   const ReplyPtr<xcb_get_property_reply_t> reply(xcb_get_property_reply(
       connection, xcb_get_property(connection, 0, root, supported, XCB_ATOM_ATOM, 0, 4096),
       nullptr));
@@ -79,10 +98,11 @@ std::optional<QMargins> FrameBeforeMapping(const QWindow& window) {
   if (connection == nullptr || window.handle() == nullptr) return std::nullopt;
   const auto id = static_cast<xcb_window_t>(window.winId());
   const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-  const xcb_atom_t request = AtomNamed(connection, "_NET_REQUEST_FRAME_EXTENTS");
-  const xcb_atom_t extents = AtomNamed(connection, "_NET_FRAME_EXTENTS");
+  const Atoms& atoms = AtomsOf(connection);
+  const xcb_atom_t request = atoms.request;
+  const xcb_atom_t extents = atoms.extents;
   if (request == XCB_ATOM_NONE || extents == XCB_ATOM_NONE ||
-      !ManagerOffers(connection, root, request))
+      !ManagerOffers(connection, root, atoms.supported, request))
     return std::nullopt;
 
   // A window shown before keeps the extents its frame had.
