@@ -30,8 +30,11 @@ build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 # --no-tests=error: a build configured without the tests fails instead of passing empty.
+# The end: passed, failed and skipped tests per label, each line headed by the release.
 test: build
-	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS)
+	@cd $(BUILD_DIR) && ctest --output-on-failure --no-tests=error -j $(JOBS) \
+	  --output-junit ctest-results.xml; rc=$$?; \
+	  python3 -B $(CURDIR)/scripts/test-summary . || true; exit $$rc
 
 # Only the program and its pictures, so that a fresh clone starts the game soonest. The game
 # reads Truhe.bmp and Maulwurf.bmp from its working directory; the build puts copies next to
@@ -51,6 +54,16 @@ package: configure-game
 
 # Robustness and cost: sanitizers, the long soak test and the benchmark, each in its own build
 # folder.
+# `make test` on Debian 13 (and `make test-sid`, an early warning of Debian's next release): in a
+# chroot of that release made with debootstrap and kept between runs, on a fresh clone of HEAD,
+# its tests in a network namespace of their own (scripts/test-in-chroot). Needs root.
+.PHONY: test-debian13 test-sid
+test-debian13: deps
+	@bash scripts/test-in-chroot trixie test
+
+test-sid: deps
+	@bash scripts/test-in-chroot sid test
+
 .PHONY: sanitize soak
 SOAK_DIR ?= build-soak
 
