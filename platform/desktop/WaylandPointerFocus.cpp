@@ -52,6 +52,10 @@ struct WaylandPointerFocus::Listeners {
       [](void*, wl_pointer*, uint32_t, uint32_t) {},
       [](void*, wl_pointer*, uint32_t, int32_t) {},
       [](void*, wl_pointer*, uint32_t, int32_t) {},
+#ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
+      // libwayland 1.22 and later (Debian 13) know one more event
+      [](void*, wl_pointer*, uint32_t, uint32_t) {},
+#endif
   };
 };
 
