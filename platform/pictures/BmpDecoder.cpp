@@ -231,29 +231,34 @@ QImage DecodeIndexed(QIODevice& device, const BmpHeader& header, const QByteArra
   return image;
 }
 
-// One channel of a bit-field pixel as 8 bits. A field of up to 8 bits is widened over the full
-// range (value · 255 / max, rounded: all ones give 255); a wider field gives its top 8 bits, as
-// browsers show such files.
+// One channel of a bit-field pixel as 8 bits. A field of n bits, of any width, is scaled over the
+// full range, value · 255 / (2ⁿ − 1), rounded: all ones give 255, and a file written by scaling
+// 8-bit values up gives them back. Fields of up to 16 bits look it up in a table; a wider
+// field's table would not fit, so it is computed per pixel.
 class Channel {
  public:
-  explicit Channel(quint32 mask) {
-    if (mask == 0) return;
-    const int bits = std::popcount(mask);
-    shift_ = std::countr_zero(mask) + std::max(0, bits - 8);
-    max_ = mask >> shift_;
+  explicit Channel(quint32 mask) : shift_(mask ? std::countr_zero(mask) : 0), max_(mask >> shift_) {
+    if (max_ > kMaxTabled) return;
     table_.resize(max_ + 1);
-    for (quint32 value = 0; value <= max_; ++value) {
-      table_[value] = bits > 8 ? static_cast<uchar>(value)
-                               : static_cast<uchar>((value * 510 + max_) / (max_ * 2));
-    }
+    for (quint32 value = 0; value <= max_; ++value) table_[value] = Scale(value);
   }
 
-  int operator()(quint32 pixel) const { return table_[(pixel >> shift_) & max_]; }
+  int operator()(quint32 pixel) const {
+    const quint32 value = (pixel >> shift_) & max_;
+    return table_.empty() ? Scale(value) : table_[value];
+  }
 
  private:
-  int shift_ = 0;
-  quint32 max_ = 0;              // the field's largest value after the shift: at most 255
-  std::vector<uchar> table_{0};  // the 8-bit value of each field value
+  static constexpr quint32 kMaxTabled = 0xffff;
+
+  uchar Scale(quint32 value) const {
+    if (max_ == 0) return 0;  // no mask
+    return static_cast<uchar>((quint64{value} * 255 + max_ / 2) / max_);
+  }
+
+  int shift_;
+  quint32 max_;               // the field's largest value after the shift: 2ⁿ − 1
+  std::vector<uchar> table_;  // the 8-bit value of each field value; empty for wider fields
 };
 
 QImage DecodeTrueColour(QIODevice& device, const BmpHeader& header) {

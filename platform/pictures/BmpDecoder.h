@@ -28,8 +28,8 @@ namespace varudov {
 //   16, 24, 32 bits                         Format_RGB32, or Format_ARGB32 for bit fields with
 //                                           an alpha mask
 // Palettes get a colour for every index the pixels can hold (black past a short palette); pixels
-// that run-length data skips take index 0. A bit-field channel of up to 8 bits is widened to 8
-// bits over its full range (all ones: 255), with rounding; a wider one gives its top 8 bits.
+// that run-length data skips take index 0. A bit-field channel of any width is scaled to 8 bits
+// over its full range (all ones: 255), with rounding.
 // Throws EInvalidGraphic when the file is not a Windows bitmap, the headers promise more than
 // the file holds, run-length data leaves the picture's rows, or bit fields are not contiguous
 // or overlap.

@@ -1,6 +1,7 @@
 #include "tests/support/BmpCases.h"
 
 #include <QtEndian>
+#include <bit>
 #include <utility>
 
 namespace varudov::test {
@@ -147,7 +148,7 @@ QByteArray Masks(std::initializer_list<quint32> masks) {
 // One row of 16- or 32-bit pixels given as raw values, with bit fields: after a header of 40
 // bytes, inside a larger one.
 BmpFile BitfieldFile(quint16 bitCount, quint32 infoSize, std::initializer_list<quint32> masks,
-                     std::initializer_list<quint32> pixels) {
+                     const std::vector<quint32>& pixels) {
   BmpFile file;
   file.infoSize = infoSize;
   file.width = static_cast<qint32>(pixels.size());
@@ -166,8 +167,8 @@ BmpFile BitfieldFile(quint16 bitCount, quint32 infoSize, std::initializer_list<q
 }
 
 // The expected row of a BitfieldFile: one colour per pixel, as 0xAARRGGBB.
-Picture PixelRow(std::initializer_list<QRgb> colours) {
-  Picture picture{static_cast<int>(colours.size()), 1, QList<QRgb>(colours), {}};
+Picture PixelRow(const QList<QRgb>& colours) {
+  Picture picture{static_cast<int>(colours.size()), 1, colours, {}};
   for (int i = 0; i < picture.width; ++i) picture.indices.push_back(i);
   return picture;
 }
@@ -352,8 +353,64 @@ std::vector<GoodFile> GoodFiles() {
   };
 }
 
-// 16- and 32-bit pixels in every layout: a channel of up to 8 bits widened to 8 bits over its
-// full range (all ones give 255) and rounded, a wider one cut to its top 8 bits.
+namespace {
+
+// A red field of one width alone in its pixel: field values and the 8-bit red each gives,
+// value · 255 / (2ⁿ − 1) rounded. Past 8 bits most values are ones whose top 8 bits would be one
+// off (at 9 bits no value is); all ones give 255 also at 32 bits.
+struct RedField {
+  const char* name;
+  quint16 bitCount;
+  quint32 mask;
+  std::vector<std::pair<quint32, int>> reds;
+};
+
+std::vector<RedField> RedFields() {
+  return {
+      {"SixteenBitRedOfOneBit", 16, 0x8000, {{0, 0}, {1, 255}}},
+      {"SixteenBitRedOfThreeBits", 16, 0x0007, {{3, 109}, {4, 146}, {5, 182}}},
+      {"SixteenBitRedOfFiveBits", 16, 0x7c00, {{1, 8}, {15, 123}, {16, 132}}},
+      {"SixteenBitRedOfSixBits", 16, 0x07e0, {{1, 4}, {32, 130}, {62, 251}}},
+      {"ThirtyTwoBitRedOfNineBits", 32, 0x0003fe00, {{101, 50}, {256, 128}, {511, 255}}},
+      {"ThirtyTwoBitRedOfTenBits",
+       32,
+       0x3ff00000,
+       {{3, 1}, {99, 25}, {792, 197}, {1020, 254}, {1023, 255}}},
+      {"ThirtyTwoBitRedOfElevenBits", 32, 0xffe00000, {{7, 1}, {1024, 128}, {2040, 254}}},
+      {"SixteenBitRedOfTwelveBits", 16, 0xfff0, {{9, 1}, {0x800, 128}, {0xff4, 254}, {0xfff, 255}}},
+      {"SixteenBitRedOfAllBits",
+       16,
+       0xffff,
+       {{129, 1}, {0x8000, 128}, {0xff7c, 254}, {0xffff, 255}}},
+      {"ThirtyTwoBitRedOfAllBits",
+       32,
+       0xffffffff,
+       {{0x00ffffff, 1},
+        {0x7fffffff, 127},
+        {0x80000000, 128},
+        {0xff000000, 254},
+        {0xffffffff, 255}}},
+  };
+}
+
+GoodFile RedFieldFile(const RedField& field) {
+  std::vector<quint32> pixels;
+  QList<QRgb> colours;
+  for (const auto& [value, red] : field.reds) {
+    pixels.push_back(value << std::countr_zero(field.mask));
+    colours.append(qRgb(red, 0, 0));
+  }
+  return {field.name,
+          [=] {
+            return BitfieldFile(field.bitCount, 40, {field.mask, 0, 0}, pixels).Bytes();
+          },
+          PixelRow(colours)};
+}
+
+}  // namespace
+
+// 16- and 32-bit pixels in every layout, and red fields of every width: a channel of any width is
+// scaled to 8 bits over its full range (all ones give 255) and rounded.
 std::vector<GoodFile> BitfieldFiles() {
   const quint32 mid555 = 16 << 10 | 8 << 5 | 1;
   const quint32 mid565 = 16 << 11 | 32 << 5 | 1;
@@ -367,7 +424,7 @@ std::vector<GoodFile> BitfieldFiles() {
     file.compression = kRgb;
     return file;
   };
-  return {
+  std::vector<GoodFile> files = {
       {"SixteenBitRgb",
        [=] {
          return rgb(16, 40, {0x7fff, mid555, 0}).Bytes();
@@ -456,15 +513,15 @@ std::vector<GoodFile> BitfieldFiles() {
              .Bytes();
        },
        PixelRow({white, 0xff800080, black})},
-      // Where rounding over the full range would differ by one: red 2040 of 2047 (254.1),
-      // green 7 and 15 of 2047 (0.9 and 1.9), blue 1020 and 3 of 1023 (254.3 and 0.7).
-      {"ThirtyTwoBit111110GivesTheTopBitsOfWideFields",
+      // Where the top 8 bits would differ by one: red 2040 of 2047 (254.1), green 7 and 15 of
+      // 2047 (0.9 and 1.9), blue 1020 and 3 of 1023 (254.3 and 0.7).
+      {"ThirtyTwoBit111110RoundsWideFields",
        [] {
          return BitfieldFile(32, 40, {0xffe00000, 0x001ffc00, 0x000003ff},
                              {2040u << 21 | 7u << 10 | 1020, 1687u << 21 | 15u << 10 | 3})
              .Bytes();
        },
-       PixelRow({0xffff00ff, 0xffd20100})},
+       PixelRow({0xfffe01fe, 0xffd20201})},
       // Contiguous masks of odd widths in odd places.
       {"SixteenBit3103",
        [] {
@@ -486,16 +543,11 @@ std::vector<GoodFile> BitfieldFiles() {
              .Bytes();
        },
        PixelRow({white, 0x8142ffc8, transparent})},
-      // A mask of all 32 bits gives its top byte.
-      {"ThirtyTwoBitRedOfAllBits",
-       [] {
-         return BitfieldFile(32, 40, {0xffffffff, 0, 0}, {0xffffffff, 0x80000000, 0x7fffffff})
-             .Bytes();
-       },
-       PixelRow({0xffff0000, 0xff800000, 0xff7f0000})},
       {"TopDownSixteenBit565", [] { return Rgb565File(TrueColourPicture(true), true).Bytes(); },
        TrueColourPicture(true)},
   };
+  for (const RedField& field : RedFields()) files.push_back(RedFieldFile(field));
+  return files;
 }
 
 QByteArray GoodEightBit() {
