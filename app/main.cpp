@@ -8,16 +8,20 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/Workarounds.h"
 #include "platform/boxes/Application.h"
 #include "platform/boxes/StartupFatalHandler.h"
 #include "platform/desktop/OwnTitleBar.h"
 #include "platform/desktop/WaylandBuffers.h"
 #include "platform/desktop/WindowSystem.h"
-#include "platform/desktop/Workarounds.h"
 #include "ui/About.h"
 #include "ui/Info.h"
 #include "ui/Quinsel.h"
 #include "ui/Regeln.h"
+
+#ifdef __SANITIZE_ADDRESS__  // AddressSanitizer's build, which brings LeakSanitizer
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
 
@@ -49,6 +53,13 @@ std::optional<int> AnswerInformationRequest(int argc, char** argv) {
   return std::nullopt;
 }
 
+// LeakSanitizer checks at the normal end of the process, which std::_Exit leaves out.
+void CheckForLeaksNow() {
+#ifdef __SANITIZE_ADDRESS__
+  __lsan_do_leak_check();
+#endif
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -58,6 +69,7 @@ int main(int argc, char** argv) {
   // Work-around OwnTitleBar: chosen before the application object, which loads Qt's platform.
   const bool ownTitleBar = ChooseOwnTitleBar();
   TApplication application(argc, argv);
+  LogWorkarounds();
   // Off Wayland nothing reads the choice, and the programs the game starts (the browser through
   // xdg-open) would inherit it.
   if (ownTitleBar && !OnWayland()) qunsetenv("QT_WAYLAND_DECORATION");
@@ -94,10 +106,12 @@ int main(int argc, char** argv) {
   sf.reset();
 
   // Work-around ExitWithoutTeardown: Qt 6.4's Wayland client can hang in its display's
-  // teardown, waiting for its event thread. With every window gone nothing is left to do but to
-  // flush the output and end.
+  // teardown, its main thread waiting for its event thread, which waits in libwayland for a read
+  // that nobody makes. With every window gone nothing is left to do but to flush the output and
+  // end; a sanitizer build runs the leak check that the end skips.
   if (OnWayland() && WorkaroundNeeded(Workaround::ExitWithoutTeardown)) {
     std::fflush(nullptr);
+    CheckForLeaksNow();
     std::_Exit(0);
   }
   return 0;

@@ -15,11 +15,11 @@
 #include <QSessionManager>
 #endif
 
+#include "platform/Workarounds.h"
 #include "platform/accessibility/MenuItemDescription.h"
 #include "platform/boxes/Application.h"
 #include "platform/boxes/MessageDlg.h"
 #include "platform/desktop/WindowOwner.h"
-#include "platform/desktop/Workarounds.h"
 #include "platform/toolkit/CentreOnScreen.h"
 #include "platform/toolkit/Colors.h"
 #include "ui/Info.h"

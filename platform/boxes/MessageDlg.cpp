@@ -21,8 +21,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/Workarounds.h"
 #include "platform/desktop/WindowOwner.h"
-#include "platform/desktop/Workarounds.h"
 #include "platform/toolkit/CentreOnScreen.h"
 #include "platform/toolkit/DialogWindow.h"
 

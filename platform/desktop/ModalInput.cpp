@@ -8,8 +8,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/Workarounds.h"
 #include "platform/desktop/WindowSystem.h"
-#include "platform/desktop/Workarounds.h"
 
 namespace varudov {
 

@@ -4,8 +4,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "platform/Workarounds.h"
 #include "platform/desktop/ProgramPlugins.h"
-#include "platform/desktop/Workarounds.h"
 
 namespace varudov {
 namespace {

@@ -7,9 +7,9 @@
 #include <QOpenGLContext>
 #include <QString>
 
+#include "platform/Workarounds.h"
 #include "platform/desktop/ProgramPlugins.h"
 #include "platform/desktop/WindowSystem.h"
-#include "platform/desktop/Workarounds.h"
 
 #if VARUDOV_WAYLAND_NATIVE
 #include <wayland-client-protocol.h>

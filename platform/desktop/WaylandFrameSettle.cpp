@@ -11,8 +11,8 @@
 #if VARUDOV_WAYLAND_NATIVE
 #include <qpa/qplatformwindow.h>
 
+#include "platform/Workarounds.h"
 #include "platform/desktop/WaylandClient.h"
-#include "platform/desktop/Workarounds.h"
 #endif
 
 namespace varudov {

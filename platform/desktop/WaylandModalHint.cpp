@@ -10,8 +10,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/Workarounds.h"
 #include "platform/desktop/WaylandClient.h"
-#include "platform/desktop/Workarounds.h"
 #endif
 
 namespace varudov {

@@ -8,8 +8,8 @@
 
 #include <cstring>
 
+#include "platform/Workarounds.h"
 #include "platform/desktop/WaylandClient.h"
-#include "platform/desktop/Workarounds.h"
 #endif
 
 namespace varudov {

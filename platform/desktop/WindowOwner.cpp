@@ -9,9 +9,9 @@
 #include <QWindow>
 #include <optional>
 
+#include "platform/Workarounds.h"
 #include "platform/desktop/WaylandModalHint.h"
 #include "platform/desktop/WindowSystem.h"
-#include "platform/desktop/Workarounds.h"
 
 namespace varudov {
 namespace {

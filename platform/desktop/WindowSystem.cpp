@@ -4,7 +4,7 @@
 #include <QLatin1String>
 #include <QWindow>
 
-#include "platform/desktop/Workarounds.h"
+#include "platform/Workarounds.h"
 
 namespace varudov {
 

@@ -7,7 +7,7 @@
 #include <QTimer>
 #include <algorithm>
 
-#include "platform/desktop/Workarounds.h"
+#include "platform/Workarounds.h"
 #include "platform/toolkit/Bevel.h"
 
 namespace varudov {

@@ -1,6 +1,6 @@
 // The work-around switches: which act under which Qt and which VARUDOV_WORKAROUNDS_OFF, and the
 // one answer to "on Wayland?" for every platform name Qt may report.
-#include "platform/desktop/Workarounds.h"
+#include "platform/Workarounds.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,7 @@ TEST(WorkaroundsTest, ActsUnlessSwitchedOffOrFixedInTheRunningQt) {
       {Workaround::WaylandPointerFocus, qt642, "KeepUnmaximized", true},
       {Workaround::WaylandPointerFocus, qt642, "WaylandPointer", true},  // whole names only
       {Workaround::KeyboardBack, qt642, "all", false},
-      {Workaround::ExitWithoutTeardown, qt642, "ALL", false},
+      {Workaround::SharedMemoryBuffers, qt642, "ALL", false},
       {Workaround::OwnTitleBar, qt642, ",,", true},
   };
   for (const auto& c : cases) {
@@ -42,18 +42,13 @@ TEST(WorkaroundsTest, ActsUnlessSwitchedOffOrFixedInTheRunningQt) {
   }
 }
 
-TEST(WorkaroundsTest, EveryRowHasAName) {
-  for (Workaround workaround :
-       {Workaround::WaylandPointerFocus, Workaround::WaylandFrameSettle,
-        Workaround::KeepUnmaximized, Workaround::KeyboardBack, Workaround::ExitWithoutTeardown,
-        Workaround::WaylandModalHint, Workaround::KeyboardToModal, Workaround::NoCloseWhileBlocked,
-        Workaround::SpokenAnnouncements, Workaround::BoardReadByCell, Workaround::BoxTextOnButton,
-        Workaround::ActivationAfterPopup, Workaround::OwnTitleBar,
-        Workaround::SharedMemoryBuffers}) {
-    EXPECT_TRUE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2), QString()));
-    EXPECT_FALSE(WorkaroundNeeded(workaround, QVersionNumber(6, 4, 2),
-                                  QString::fromLatin1(NameOf(workaround))))
-        << NameOf(workaround) << " is not switched off by its own name";
+TEST(WorkaroundsTest, EveryRowActsUnderQt64AndYieldsToItsOwnName) {
+  for (const WorkaroundRow& row : kWorkarounds) {
+    EXPECT_STREQ(NameOf(row.workaround), row.name);
+    EXPECT_TRUE(WorkaroundNeeded(row.workaround, QVersionNumber(6, 4, 2), QString())) << row.name;
+    EXPECT_FALSE(
+        WorkaroundNeeded(row.workaround, QVersionNumber(6, 4, 2), QString::fromLatin1(row.name)))
+        << row.name << " is not switched off by its own name";
   }
 }
 

@@ -1,0 +1,92 @@
+// Work-around switches: every place where the program makes up for a fault of the toolkit, the
+// compositor or the screen reader is a row of the table below, with a block of its own in
+// ARCHITECTURE.md ("Work-arounds"), and its site starts with a comment line
+// "Work-around <name>" (scripts/check-workarounds holds the three together).
+//
+// Each can be switched off at run time, to see the fault it stands in for and to try whether
+// a newer toolkit still needs it: VARUDOV_WORKAROUNDS_OFF names them, separated by commas, or
+// says "all". One whose fault the toolkit has fixed in a known version acts only on an older
+// toolkit (the version that runs, not the one built against). The log category
+// "varudov.workarounds" names at start the rows that act and those that do not, for reports
+// (QT_LOGGING_RULES="varudov.workarounds.info=true").
+#pragma once
+
+#include <QStringView>
+#include <QVersionNumber>
+#include <array>
+#include <cstddef>
+
+namespace varudov {
+
+enum class Workaround {
+  WaylandPointerFocus,   // Qt reports the move onto its Wayland title bar as a Leave
+  WaylandFrameSettle,    // Qt 6.4 destroys a frame callback on two threads when a window hides
+  KeepUnmaximized,       // Qt's Wayland title bar maximizes windows of fixed size
+  KeyboardBack,          // nobody gives the keyboard back when a box closes
+  ExitWithoutTeardown,   // Qt 6.4's Wayland client can hang in its teardown
+  WaylandModalHint,      // Qt does not tell mutter that a box is modal
+  KeyboardToModal,       // a Wayland compositor gives the keyboard to a window a box blocks
+  NoCloseWhileBlocked,   // Qt's Wayland client closes a window that a box blocks
+  SpokenAnnouncements,   // Orca 43 hears no change of a title, a label or a table cell from Qt
+  BoardReadByCell,       // Orca 43 reads a whole row of a table at every move up or down
+  BoxTextOnButton,       // Orca 43 skips a box's text when a click it handles late opened it
+  ActivationAfterPopup,  // Qt's Wayland activation crashes while a closed menu has the focus
+  OwnTitleBar,           // Qt 6.4's Wayland title bar cuts titles under buttons it should not draw
+  SharedMemoryBuffers,   // Qt 6.4 loads EGL on Wayland for windows that paint in shared memory
+  Count                  // not a row: the number of rows
+};
+
+struct WorkaroundRow {
+  Workaround workaround;
+  const char* name;  // as ARCHITECTURE.md, the sites and VARUDOV_WORKAROUNDS_OFF spell it
+  int fixedMajor;    // the first Qt version without the fault; 0: none known
+  int fixedMinor;
+};
+
+// One row a value of Workaround, in the enum's order.
+inline constexpr std::array<WorkaroundRow, static_cast<std::size_t>(Workaround::Count)>
+    kWorkarounds = {{
+        {Workaround::WaylandPointerFocus, "WaylandPointerFocus", 0, 0},
+        {Workaround::WaylandFrameSettle, "WaylandFrameSettle", 6, 5},
+        {Workaround::KeepUnmaximized, "KeepUnmaximized", 0, 0},
+        {Workaround::KeyboardBack, "KeyboardBack", 0, 0},
+        {Workaround::ExitWithoutTeardown, "ExitWithoutTeardown", 0, 0},
+        {Workaround::WaylandModalHint, "WaylandModalHint", 0, 0},
+        {Workaround::KeyboardToModal, "KeyboardToModal", 0, 0},
+        {Workaround::NoCloseWhileBlocked, "NoCloseWhileBlocked", 0, 0},
+        {Workaround::SpokenAnnouncements, "SpokenAnnouncements", 0, 0},
+        {Workaround::BoardReadByCell, "BoardReadByCell", 0, 0},
+        {Workaround::BoxTextOnButton, "BoxTextOnButton", 0, 0},
+        {Workaround::ActivationAfterPopup, "ActivationAfterPopup", 0, 0},
+        {Workaround::OwnTitleBar, "OwnTitleBar", 0, 0},
+        {Workaround::SharedMemoryBuffers, "SharedMemoryBuffers", 0, 0},
+    }};
+
+// A row left out or out of order would make a value read another row's name and version.
+constexpr bool RowsFollowTheEnum() {
+  for (std::size_t i = 0; i < kWorkarounds.size(); ++i)
+    if (static_cast<std::size_t>(kWorkarounds[i].workaround) != i || !kWorkarounds[i].name)
+      return false;
+  return true;
+}
+static_assert(RowsFollowTheEnum(), "kWorkarounds holds one row per Workaround, in its order");
+
+// The row's name, as the table, the sites and VARUDOV_WORKAROUNDS_OFF spell it.
+const char* NameOf(Workaround workaround);
+
+// The first Qt version without the fault, or a null version where none is known.
+QVersionNumber FixedIn(Workaround workaround);
+
+// Whether the work-around is to act under Qt `runningQt` with `switchedOff` as the value of
+// VARUDOV_WORKAROUNDS_OFF.
+bool WorkaroundNeeded(Workaround workaround, const QVersionNumber& runningQt,
+                      QStringView switchedOff);
+
+// The same for the Qt that runs and this process's environment.
+bool WorkaroundNeeded(Workaround workaround);
+
+// Writes to the log category "varudov.workarounds" which rows act in this process and which do
+// not, and why not (switched off, or fixed in the running Qt).
+void LogWorkarounds();
+
+}  // namespace varudov
