@@ -11,9 +11,8 @@
 #include "platform/Workarounds.h"
 #include "platform/boxes/Application.h"
 #include "platform/boxes/StartupFatalHandler.h"
-#include "platform/desktop/OwnTitleBar.h"
-#include "platform/desktop/WaylandBuffers.h"
-#include "platform/desktop/WindowSystem.h"
+#include "platform/desktop/DesktopStartup.h"
+#include "platform/wayland/WindowSystem.h"
 #include "ui/About.h"
 #include "ui/Info.h"
 #include "ui/Quinsel.h"
@@ -66,17 +65,12 @@ int main(int argc, char** argv) {
   using namespace varudov;
   if (const std::optional<int> exitCode = AnswerInformationRequest(argc, argv)) return *exitCode;
   InstallStartupFatalHandler();
-  // Work-around OwnTitleBar: chosen before the application object, which loads Qt's platform.
-  const bool ownTitleBar = ChooseOwnTitleBar();
+  const DesktopChoices desktop = PrepareDesktopBeforeApplication();
   TApplication application(argc, argv);
   LogWorkarounds();
-  // Off Wayland nothing reads the choice, and the programs the game starts (the browser through
-  // xdg-open) would inherit it.
-  if (ownTitleBar && !OnWayland()) qunsetenv("QT_WAYLAND_DECORATION");
   QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/MAINICON.png")));
   QGuiApplication::setDesktopFileName(QStringLiteral(VARUDOV_APP_ID));
-  // Before the first window: Qt picks its buffers as that one is shown.
-  LeaveGlUnloadedWhereUnused();
+  PrepareDesktopBeforeFirstWindow(application, desktop);
 
   std::unique_ptr<TSF> sf;
   std::unique_ptr<TInfoBox> infoBox;

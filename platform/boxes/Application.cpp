@@ -5,8 +5,6 @@
 
 #include "platform/boxes/ErrorBox.h"
 #include "platform/desktop/ModalInput.h"
-#include "platform/desktop/WaylandFrameSettle.h"
-#include "platform/desktop/WaylandModalHint.h"
 
 namespace varudov {
 namespace {
@@ -22,9 +20,6 @@ TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
   const QString executable =
       args.isEmpty() || args.first().isEmpty() ? applicationFilePath() : args.first();
   title_ = TitleFromExecutable(executable);
-  WaylandFrameSettle::Install(this);
-  WaylandModalHint::Install();
-  KeepKeyboardInModalWindow(this);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {

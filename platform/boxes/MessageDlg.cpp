@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "platform/Workarounds.h"
+#include "platform/desktop/CentreOnScreen.h"
 #include "platform/desktop/WindowOwner.h"
-#include "platform/toolkit/CentreOnScreen.h"
 #include "platform/toolkit/DialogWindow.h"
 
 namespace varudov {

@@ -9,7 +9,7 @@
 #include <QWindow>
 
 #include "platform/Workarounds.h"
-#include "platform/desktop/WindowSystem.h"
+#include "platform/wayland/WindowSystem.h"
 
 namespace varudov {
 

@@ -5,7 +5,7 @@
 #include <QEvent>
 #include <QWidget>
 
-#include "platform/desktop/WindowSystem.h"
+#include "platform/wayland/WindowSystem.h"
 
 namespace varudov {
 

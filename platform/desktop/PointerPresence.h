@@ -16,7 +16,7 @@
 #include <functional>
 #include <memory>
 
-#include "platform/desktop/WaylandPointerFocus.h"
+#include "platform/wayland/WaylandPointerFocus.h"
 
 class QWidget;
 

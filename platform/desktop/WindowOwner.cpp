@@ -10,8 +10,8 @@
 #include <optional>
 
 #include "platform/Workarounds.h"
-#include "platform/desktop/WaylandModalHint.h"
-#include "platform/desktop/WindowSystem.h"
+#include "platform/wayland/WaylandModalHint.h"
+#include "platform/wayland/WindowSystem.h"
 
 namespace varudov {
 namespace {

@@ -8,8 +8,8 @@
 #include <QShowEvent>
 
 #include "platform/Errors.h"
+#include "platform/desktop/CentreOnScreen.h"
 #include "platform/desktop/WindowOwner.h"
-#include "platform/toolkit/CentreOnScreen.h"
 #include "platform/toolkit/Colors.h"
 #include "platform/toolkit/DialogWindow.h"
 

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/desktop/WaylandFrameSettle.h"
+#include "platform/wayland/WaylandFrameSettle.h"
 
 namespace {
 

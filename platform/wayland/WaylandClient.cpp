@@ -1,6 +1,6 @@
 // Built only with the Wayland client headers (VARUDOV_WAYLAND_NATIVE).
 #if VARUDOV_WAYLAND_NATIVE
-#include "platform/desktop/WaylandClient.h"
+#include "platform/wayland/WaylandClient.h"
 
 #include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
@@ -8,7 +8,7 @@
 
 #include <dlfcn.h>
 
-#include "platform/desktop/WindowSystem.h"
+#include "platform/wayland/WindowSystem.h"
 
 namespace varudov {
 

@@ -4,7 +4,7 @@
 // (that of libQt6WaylandEglClientHwIntegration.so.6's own integration). Qt's inline virtual
 // functions are declared pure: the plugin's integration defines every one of them.
 // Built only against Qt 6.4 (CMakeLists.txt), and chosen only while a Qt 6.4 runs
-// (platform/desktop/WaylandBuffers.cpp).
+// (platform/wayland/WaylandBuffers.cpp).
 #pragma once
 
 #include <QObject>

@@ -1,5 +1,5 @@
 // Work-around OwnTitleBar: choosing the program's own Wayland title bar
-// (platform/desktop/titlebar/TitleBar.h says why Qt's does not do).
+// (plugins/titlebar/TitleBar.h says why Qt's does not do).
 #pragma once
 
 namespace varudov {

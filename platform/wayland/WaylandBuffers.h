@@ -9,7 +9,7 @@ namespace varudov {
 
 // Keeps Qt from loading its EGL client-buffer integration where nothing needs it, on Wayland
 // unless the player has set QT_WAYLAND_CLIENT_BUFFER_INTEGRATION: it names the program's own
-// integration (work-around SharedMemoryBuffers, platform/desktop/shmbuffers), which loads
+// integration (work-around SharedMemoryBuffers, plugins/shmbuffers), which loads
 // nothing and lets Qt draw its title bars. Where that one is missing or switched off, it names
 // no integration where the compositor draws the windows' title bars (it offers xdg-decoration,
 // as KWin does), and leaves Qt's choice elsewhere. Qt reads the name at once, and the variable

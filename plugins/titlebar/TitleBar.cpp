@@ -1,4 +1,4 @@
-#include "platform/desktop/titlebar/TitleBar.h"
+#include "plugins/titlebar/TitleBar.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/WaylandFrameSettle.h"
+#include "platform/wayland/WaylandFrameSettle.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -12,7 +12,7 @@
 #include <qpa/qplatformwindow.h>
 
 #include "platform/Workarounds.h"
-#include "platform/desktop/WaylandClient.h"
+#include "platform/wayland/WaylandClient.h"
 #endif
 
 namespace varudov {

@@ -1,4 +1,4 @@
-#include "platform/desktop/WaylandModalHint.h"
+#include "platform/wayland/WaylandModalHint.h"
 
 #include <QEvent>
 #include <QPointer>
@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "platform/Workarounds.h"
-#include "platform/desktop/WaylandClient.h"
+#include "platform/wayland/WaylandClient.h"
 #endif
 
 namespace varudov {

@@ -15,7 +15,7 @@
 #include <QRectF>
 #include <QStaticText>
 
-#include "platform/desktop/titlebar/QtWaylandDecoration.h"
+#include "plugins/titlebar/QtWaylandDecoration.h"
 
 namespace varudov {
 

@@ -1,4 +1,4 @@
-#include "platform/toolkit/CentreOnScreen.h"
+#include "platform/desktop/CentreOnScreen.h"
 
 #include <QApplication>
 #include <QEvent>

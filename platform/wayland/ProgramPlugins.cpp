@@ -1,4 +1,4 @@
-#include "platform/desktop/ProgramPlugins.h"
+#include "platform/wayland/ProgramPlugins.h"
 
 #include <QDir>
 #include <QFileInfo>

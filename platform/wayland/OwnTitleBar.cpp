@@ -1,11 +1,11 @@
-#include "platform/desktop/OwnTitleBar.h"
+#include "platform/wayland/OwnTitleBar.h"
 
 #include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
 #include "platform/Workarounds.h"
-#include "platform/desktop/ProgramPlugins.h"
+#include "platform/wayland/ProgramPlugins.h"
 
 namespace varudov {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/desktop/WaylandBuffers.h"
+#include "platform/wayland/WaylandBuffers.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -8,15 +8,15 @@
 #include <QString>
 
 #include "platform/Workarounds.h"
-#include "platform/desktop/ProgramPlugins.h"
-#include "platform/desktop/WindowSystem.h"
+#include "platform/wayland/ProgramPlugins.h"
+#include "platform/wayland/WindowSystem.h"
 
 #if VARUDOV_WAYLAND_NATIVE
 #include <wayland-client-protocol.h>
 
 #include <cstring>
 
-#include "platform/desktop/WaylandClient.h"
+#include "platform/wayland/WaylandClient.h"
 #endif
 
 namespace varudov {

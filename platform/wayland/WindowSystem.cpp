@@ -1,4 +1,4 @@
-#include "platform/desktop/WindowSystem.h"
+#include "platform/wayland/WindowSystem.h"
 
 #include <QGuiApplication>
 #include <QLatin1String>

@@ -1,4 +1,4 @@
-#include "platform/desktop/WaylandPointerFocus.h"
+#include "platform/wayland/WaylandPointerFocus.h"
 
 #include <QGuiApplication>
 #include <QWindow>
@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/Workarounds.h"
-#include "platform/desktop/WaylandClient.h"
+#include "platform/wayland/WaylandClient.h"
 #endif
 
 namespace varudov {

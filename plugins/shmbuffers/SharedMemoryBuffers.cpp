@@ -1,4 +1,4 @@
-#include "platform/desktop/shmbuffers/SharedMemoryBuffers.h"
+#include "plugins/shmbuffers/SharedMemoryBuffers.h"
 
 namespace varudov {
 

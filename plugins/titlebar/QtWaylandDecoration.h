@@ -3,7 +3,7 @@
 // (qt6-wayland-dev holds the public ones only), so they are written out here; the functions
 // are those of libQt6WaylandClient.so.6, and the virtual functions stand in the library's order.
 // Built only against Qt 6.4 (CMakeLists.txt), and chosen only while a Qt 6.4 runs
-// (platform/desktop/OwnTitleBar.cpp).
+// (platform/wayland/OwnTitleBar.cpp).
 #pragma once
 
 #include <QEventPoint>

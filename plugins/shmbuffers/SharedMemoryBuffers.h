@@ -13,7 +13,7 @@
 #include <QtPlugin>
 #include <memory>
 
-#include "platform/desktop/shmbuffers/QtWaylandBufferIntegration.h"
+#include "plugins/shmbuffers/QtWaylandBufferIntegration.h"
 
 namespace varudov {
 
