@@ -7,7 +7,7 @@
 #include <QGuiApplication>
 #include <QString>
 
-#include "platform/desktop/WindowSystem.h"
+#include "platform/wayland/WindowSystem.h"
 
 namespace varudov {
 namespace {
