@@ -1,5 +1,5 @@
-"""Orca 43, Debian's screen reader, beside the program on the tests' own X server, and what it
-spoke, read from its debug file.
+"""Orca, Debian's screen reader (43 on Debian 12, 48 on Debian 13), beside the program on the
+tests' own X server, and what it spoke, read from its debug file.
 
 A session of its own for each test: a private HOME with its XDG folders, a private session bus
 with the accessibility bus on it, speech-dispatcher with its espeak-ng module speaking into
@@ -8,13 +8,15 @@ the private HOME), and `orca --debug-file FILE --user-prefs DIR` with Orca's def
 The one file in Orca's user folder is `orca-customizations.py`, which makes the debug file
 line-buffered, so that the test reads each line as Orca writes it.
 
-Orca 43 refuses to start while another Orca of the same user runs (it asks pgrep), and only
+Orca refuses to start while another Orca of the same user runs (it asks pgrep), and only
 `--replace` would end that one, which belongs to somebody else: never used here. Runs of this
 harness on one machine take turns through a lock file instead, and a foreign Orca makes the test
 fail with a message that names it.
 
 What Orca speaks comes as "SPEECH OUTPUT: '...'" lines (orca/speech.py); SpeechLog reads them as
 utterances, with marks to ask for the utterances since a point and waits for one that matches.
+Orca's echo of a key is told apart by the line Orca writes just before it, the same in 43 and 48:
+the line itself looks like any other utterance in 48.
 """
 
 import datetime
@@ -33,10 +35,15 @@ ORCA_PYTHON = "/usr/bin/python3"  # the interpreter Debian's orca runs with
 # A line of Orca's debug output with a timestamp, "HH:MM:SS.ffffff - ...". Lines of a text with
 # line breaks go on with 18 blanks.
 _SPEECH_LINE = re.compile(r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - SPEECH OUTPUT: '(.*)$")
-# What stands after the spoken text's closing quote: a voice name, then the voice's settings as
-# a dict. A spoken text has the dict right after its quote; Orca's echo of a key or a character
-# has a blank between them ("'slash ' {...}").
-_SPEECH_TAIL = re.compile(r"^(.*)'(?: voice=\w+)?( ?)(\{.*\})?\s*$", re.S)
+# What stands after the spoken text's closing quote: the voice's settings as a dict. Orca 43 puts
+# the dict right after the quote, with the name of a voice other than the default between
+# ("'Maulwurf.'{...}"), but a blank before it for a key ("'slash ' {...}"); Orca 48 puts a blank
+# before it every time.
+_SPEECH_TAIL = re.compile(r"^(.*)'(?: voice=\w+)? ?(\{.*\})?\s*$", re.S)
+# Orca's default script writes this line as it echoes a key; the key's SPEECH OUTPUT is the next
+# one (scripts/default.py: presentKeyboardEvent in 43, presentKeyboardEvent and speak_key_event
+# in 48).
+_KEY_PRESENTED = re.compile(r"^\d\d:\d\d:\d\d\.\d{6} - DEFAULT: Presenting keyboard event$")
 
 LOCK_FILE = "/tmp/varudov-orca-test.lock"
 
@@ -103,15 +110,15 @@ def other_orcas():
 
 
 def wait_for_other_orcas(timeout):
-    """Orca 43 will not start beside another Orca of this user: waits for one to end, then
-    names it."""
+    """Orca will not start beside another Orca of this user: waits for one to end, then names
+    it."""
     if other_orcas():
         log(f"waiting for another Orca of this user to end: {other_orcas()}")
     try:
         wait_until(lambda: not other_orcas(), "other Orcas of this user to end", timeout)
     except TestFailure:
         raise TestFailure(
-            "another Orca of this user is running, and Orca 43 refuses to start beside it "
+            "another Orca of this user is running, and Orca refuses to start beside it "
             f"(this test never uses --replace, which would end it): {other_orcas()}") from None
 
 
@@ -156,6 +163,7 @@ class SpeechLog:
         self._offset = 0
         self._partial = b""
         self._pending = None  # a SPEECH OUTPUT whose text goes on on the next lines
+        self._key_presented = False  # the next SPEECH OUTPUT is Orca's echo of a key
 
     def poll(self):
         try:
@@ -178,29 +186,33 @@ class SpeechLog:
                 self._pending[1].append(line[18:])
                 self._finish_if_closed()
                 return
-            self._finish(force=True)
+            self._finish()
+        if _KEY_PRESENTED.match(line):
+            self._key_presented = True
+            return
         match = _SPEECH_LINE.match(line)
         if match:
             hours, minutes, seconds, micros, rest = match.groups()
             today = datetime.datetime.now()
             when = today.replace(hour=int(hours), minute=int(minutes), second=int(seconds),
                                  microsecond=int(micros)).timestamp()
-            self._pending = (when, [rest])
+            self._pending = (when, [rest], self._key_presented)
+            self._key_presented = False
             self._finish_if_closed()
 
     def _finish_if_closed(self):
-        text = "\n".join(self._pending[1])
-        tail = _SPEECH_TAIL.match(text)
-        if tail and tail.group(3) is not None:
-            self.utterances.append(Utterance(self._pending[0], tail.group(1),
-                                             echo=tail.group(2) == " "))
+        when, lines, echo = self._pending
+        tail = _SPEECH_TAIL.match("\n".join(lines))
+        if tail and tail.group(2) is not None:
+            self.utterances.append(Utterance(when, tail.group(1), echo))
             self._pending = None
 
-    def _finish(self, force=False):
+    def _finish(self):
         # A text whose voice never followed: taken as it stands.
-        text = "\n".join(self._pending[1])
+        when, lines, echo = self._pending
+        text = "\n".join(lines)
         tail = _SPEECH_TAIL.match(text)
-        self.utterances.append(Utterance(self._pending[0], tail.group(1) if tail else text))
+        self.utterances.append(Utterance(when, tail.group(1) if tail else text, echo))
         self._pending = None
 
     def mark(self):
@@ -479,6 +491,10 @@ _STAMP = r"^(\d\d:\d\d:\d\d\.\d{6}) - "
 _GENERATING = re.compile(_STAMP + r"EVENT SYNTHESIZER: Generating (\w+) mouse event at (\d+),(\d+)")
 _COORDINATES = re.compile(_STAMP + r"EVENT SYNTHESIZER: Mouse coordinates")
 _NOT_MOVED = re.compile(_STAMP + r"EVENT SYNTHESIZER: Mouse event possible failure")
+# Orca 48 has AT-SPI click the object itself ("new") and clicks at a screen position ("legacy")
+# only after that failed (ax_event_synthesizer.py); it checks no pointer after either.
+_GENERATING_ON_OBJECT = re.compile(_STAMP + r"AXEventSynthesizer: Attempting to generate "
+                                   r"(new|legacy) mouse event on .* at \w+ coordinates (\S+)$")
 
 
 def _seconds(stamp):
@@ -488,7 +504,8 @@ def _seconds(stamp):
 
 def synthesized_clicks(path):
     """Each mouse event Orca synthesized: (time stamp, position, seconds the registry took to
-    answer, whether Orca then found the pointer unmoved and called the click a failure)."""
+    answer, whether Orca then found the pointer unmoved and called the click a failure). Orca 48
+    tells neither of the last two: None and False."""
     clicks = []
     try:
         with open(path, encoding="utf-8", errors="replace") as f:
@@ -496,7 +513,15 @@ def synthesized_clicks(path):
     except OSError:
         return clicks
     current = None
+    last_way = None  # how Orca 48 tried its last click
     for line in lines:
+        match = _GENERATING_ON_OBJECT.match(line)
+        if match:
+            stamp, way, at = match.groups()
+            if not (way == "legacy" and last_way == "new"):  # the same click, tried again
+                clicks.append([stamp, at, _seconds(stamp), None, False])
+            last_way, current = way, None
+            continue
         match = _GENERATING.match(line)
         if match:
             current = [match.group(1), f"{match.group(3)},{match.group(4)}",
