@@ -22,6 +22,7 @@
 #include "platform/desktop/CentreOnScreen.h"
 #include "platform/desktop/WindowOwner.h"
 #include "platform/toolkit/Colors.h"
+#include "platform/toolkit/DeviceLayout.h"
 #include "ui/Info.h"
 #include "ui/Regeln.h"
 
@@ -218,11 +219,14 @@ void TSF::SpielFeldMouseMove(TShiftState, int X, int Y) {
 
 void TSF::SpielFeldDrawCell(QPainter& canvas, int ACol, int ARow, QRect Rect) {
   const std::int32_t code = game_.Stand().Feld[ACol][ARow];
-  if (code == Maulwurf) {
-    MaulwurfBild.Draw(canvas, Rect.left(), Rect.top());
-  } else if (code == Fund) {
-    TruheBild.Draw(canvas, Rect.left(), Rect.top());
-  }
+  if (code != Maulwurf && code != Fund) return;
+  const TBitmap& picture = code == Maulwurf ? MaulwurfBild : TruheBild;
+  // One size in every cell, from the scale alone (never from the cell, which may be a device
+  // pixel wider than its neighbour), so that two moles show the same pixels.
+  const QSize size(picture.Width(), picture.Height());
+  (code == Maulwurf ? maulwurfScaled_ : truheScaled_)
+      .Draw(canvas, picture, Rect.topLeft(),
+            DevicePictureSize(canvas.device()->devicePixelRatioF(), size));
 }
 
 void TSF::VersteckenClick() {

@@ -14,6 +14,7 @@
 #include "core/SpielFenster.h"
 #include "platform/desktop/PointerPresence.h"
 #include "platform/pictures/Bitmap.h"
+#include "platform/toolkit/ScaledPicture.h"
 #include "platform/toolkit/StatusBar.h"
 #include "platform/toolkit/StringGrid.h"
 
@@ -118,6 +119,9 @@ class TSF : public QMainWindow, private SpielFenster {
   QActionGroup* levelGroup_ = nullptr;
   std::array<QAction*, 6> levelActions_{};
   bool shownBefore_ = false;
+  // The board's pictures at the device's size, made once for every cell.
+  TScaledPicture truheScaled_;
+  TScaledPicture maulwurfScaled_;
   // While a press on the board is handled: the dug cell and what is to be told of it.
   std::optional<QPoint> digCell_;
   QString digCellWordBefore_;

@@ -1,20 +1,19 @@
 #include "platform/toolkit/Bevel.h"
 
 #include <QPainter>
-#include <QRect>
 
 namespace varudov {
 
-void DrawBevel(QPainter& painter, const QRect& rect, QColor topLeft, QColor bottomRight) {
-  painter.fillRect(rect.left(), rect.top(), rect.width(), 1, topLeft);
-  painter.fillRect(rect.left(), rect.top(), 1, rect.height(), topLeft);
-  painter.fillRect(rect.left(), rect.bottom(), rect.width(), 1, bottomRight);
-  painter.fillRect(rect.right(), rect.top(), 1, rect.height(), bottomRight);
+void DrawBevel(QPainter& painter, const BevelStrips& ring, QColor topLeft, QColor bottomRight) {
+  painter.fillRect(ring.top, topLeft);
+  painter.fillRect(ring.left, topLeft);
+  painter.fillRect(ring.bottom, bottomRight);
+  painter.fillRect(ring.right, bottomRight);
 }
 
-void DrawSunkenEdge(QPainter& painter, const QRect& rect) {
-  DrawBevel(painter, rect, kBevelShadow, kBevelHighlight);
-  DrawBevel(painter, rect.adjusted(1, 1, -1, -1), kBevelDarkShadow, kBevelLight);
+void DrawSunkenEdge(QPainter& painter, const std::array<BevelStrips, 2>& rings) {
+  DrawBevel(painter, rings[0], kBevelShadow, kBevelHighlight);
+  DrawBevel(painter, rings[1], kBevelDarkShadow, kBevelLight);
 }
 
 }  // namespace varudov

@@ -1,6 +1,7 @@
 // The bevels of the classic desktop: the one-pixel frames of panels and status-bar panels and
-// the sunken two-pixel edge around the board. Drawn with filled rectangles, so that a frame
-// of one logical pixel stays whole at any scale factor.
+// the sunken two-pixel edge around the board. Drawn with filled rectangles in device pixels
+// (DeviceLayout.h), so that a frame of one logical pixel stays whole and is one width on all
+// four sides at any scale factor.
 // Why not QFrame's frames: at scale 1 they are these pixels (QFrame::Box | Sunken with
 // lineWidth 1 is TPanel's lowered-and-raised pair, Panel | Sunken a status panel, WinPanel |
 // Sunken the board's edge with Dark, Light, Shadow and Midlight set to the colours below), but
@@ -11,9 +12,11 @@
 #pragma once
 
 #include <QColor>
+#include <array>
+
+#include "platform/toolkit/DeviceLayout.h"
 
 class QPainter;
-class QRect;
 
 namespace varudov {
 
@@ -23,13 +26,14 @@ inline const QColor kBevelHighlight(255, 255, 255);
 inline const QColor kBevelDarkShadow(64, 64, 64);
 inline const QColor kBevelLight(212, 208, 200);
 
-// One frame of one pixel along the rectangle's edge: top and left in one colour, bottom and
-// right in the other, which also takes the corners top-right and bottom-left. A lowered
-// bevel is shadow over highlight, a raised one the other way round.
-void DrawBevel(QPainter& painter, const QRect& rect, QColor topLeft, QColor bottomRight);
+// One frame line of one logical pixel (BevelRing), with a painter in device pixels
+// (UseDevicePixels): top and left in one colour, bottom and right in the other, which also
+// takes the corners top-right and bottom-left. A lowered bevel is shadow over highlight, a
+// raised one the other way round.
+void DrawBevel(QPainter& painter, const BevelStrips& ring, QColor topLeft, QColor bottomRight);
 
-// The sunken 3D edge of two pixels around a control's client area: shadow over highlight
-// outside, dark shadow over light inside.
-void DrawSunkenEdge(QPainter& painter, const QRect& rect);
+// The sunken 3D edge of two rings around a control's client area, outside first: shadow over
+// highlight outside, dark shadow over light inside.
+void DrawSunkenEdge(QPainter& painter, const std::array<BevelStrips, 2>& rings);
 
 }  // namespace varudov

@@ -7,6 +7,7 @@
 #include <QToolTip>
 
 #include "platform/Errors.h"
+#include "platform/toolkit/DevicePainting.h"
 
 namespace varudov {
 
@@ -36,7 +37,11 @@ bool TImage::event(QEvent* event) {
 
 void TImage::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  picture_.Draw(painter, 0, 0);
+  const DevicePlace place = PlaceOf(painter);
+  UseDevicePixels(painter);
+  const QSize size(picture_.Width(), picture_.Height());
+  scaled_.Draw(painter, picture_, place.Device(rect()).topLeft(),
+               DevicePictureSize(place.scale, size));
 }
 
 }  // namespace varudov

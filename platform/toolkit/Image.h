@@ -1,11 +1,14 @@
 // A picture control: shows one bitmap at its own size in its top-left corner, opaque or
-// transparent. Its tooltip stays up for 2.5 seconds, as Windows hints do.
+// transparent; at other scales than 1 scaled by the nearest pixel to whole device pixels
+// (TScaledPicture), so that it stays crisp. Its tooltip stays up for 2.5 seconds, as
+// Windows hints do.
 #pragma once
 
 #include <QString>
 #include <QWidget>
 
 #include "platform/pictures/Bitmap.h"
+#include "platform/toolkit/ScaledPicture.h"
 
 namespace varudov {
 
@@ -29,6 +32,7 @@ class TImage : public QWidget {
 
  private:
   TBitmap picture_;
+  TScaledPicture scaled_;
 };
 
 }  // namespace varudov

@@ -4,6 +4,7 @@
 #include <QPalette>
 
 #include "platform/toolkit/Bevel.h"
+#include "platform/toolkit/DevicePainting.h"
 
 namespace varudov {
 
@@ -19,16 +20,19 @@ TPanel::TPanel(QColor colour, TPanelBevel outer, TPanelBevel inner, QWidget* par
 
 void TPanel::paintEvent(QPaintEvent* /*event*/) {
   QPainter painter(this);
-  QRect frame = rect();
+  const DevicePlace place = PlaceOf(painter);
+  UseDevicePixels(painter);
+  const int line = DeviceLineWidth(place.scale);
+  QRect frame = place.Device(rect());
   for (const TPanelBevel bevel : {outer_, inner_}) {
     if (bevel == bvNone) continue;
     const QColor light = palette().color(QPalette::Light);
     const QColor dark = palette().color(QPalette::Dark);
     if (bevel == bvRaised)
-      DrawBevel(painter, frame, light, dark);
+      DrawBevel(painter, BevelRing(frame, line), light, dark);
     else
-      DrawBevel(painter, frame, dark, light);
-    frame.adjust(1, 1, -1, -1);
+      DrawBevel(painter, BevelRing(frame, line), dark, light);
+    frame.adjust(line, line, -line, -line);
   }
 }
 

@@ -6,6 +6,7 @@
 #include "core/Laufzeitfehler.h"
 #include "platform/accessibility/Announcement.h"
 #include "platform/toolkit/Bevel.h"
+#include "platform/toolkit/DevicePainting.h"
 #include "platform/toolkit/Fonts.h"
 
 namespace varudov {
@@ -112,9 +113,12 @@ void TStatusBar::resizeEvent(QResizeEvent* event) {
 
 void TStatusBar::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.fillRect(rect(), background_);
-  for (int i = 0; i < PanelCount(); ++i)
-    DrawBevel(painter, PanelRect(i), kBevelShadow, kBevelHighlight);  // lowered
+  const DevicePlace place = PlaceOf(painter);
+  UseDevicePixels(painter);
+  painter.fillRect(place.Device(rect()), background_);
+  const int line = DeviceLineWidth(place.scale);
+  for (int i = 0; i < PanelCount(); ++i)  // lowered
+    DrawBevel(painter, BevelRing(place.Device(PanelRect(i)), line), kBevelShadow, kBevelHighlight);
 }
 
 void TStatusBar::Announce(const QString& text) {

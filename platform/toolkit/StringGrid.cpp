@@ -9,6 +9,7 @@
 
 #include "platform/Workarounds.h"
 #include "platform/toolkit/Bevel.h"
+#include "platform/toolkit/DevicePainting.h"
 
 namespace varudov {
 
@@ -48,17 +49,18 @@ TStringGrid::TStringGrid(int colCount, int rowCount, int cellSize, QColor cellCo
   setCursor(Qt::PointingHandCursor);
 }
 
+GridLayout TStringGrid::LayoutAt(const DevicePlace& place) const {
+  return LayOutGrid(place.scale, QRect(place.origin, size()), cols_, rows_, cellSize_);
+}
+
 void TStringGrid::MouseToCell(int X, int Y, int& ACol, int& ARow) const {
-  const int pitch = cellSize_ + 1;
-  const int lastX = cols_ * pitch - 1;
-  const int lastY = rows_ * pitch - 1;
-  if (X < 0 || X > lastX || Y < 0 || Y > lastY) {
+  const GridLayout grid = LayoutAt(PlaceOf(*this));
+  ACol = grid.ColumnAt(grid.cellArea.left() + X);
+  ARow = grid.RowAt(grid.cellArea.top() + Y);
+  if (ACol < 0 || ARow < 0) {
     ACol = -1;
     ARow = -1;
-    return;
   }
-  ACol = X / pitch;
-  ARow = Y / pitch;
 }
 
 void TStringGrid::SetSelection(int ACol, int ARow) {
@@ -86,31 +88,33 @@ QString TStringGrid::CellContentName(int ACol, int ARow) const {
 }
 
 QRect TStringGrid::CellWidgetRect(int ACol, int ARow) const {
-  const QRect cell = CellRect(ACol, ARow);
-  return QRect(ToWidget(cell.topLeft()), cell.size());
+  const DevicePlace place = PlaceOf(*this);
+  return LogicalRect(place, LayoutAt(place).Cell(ACol, ARow));
 }
 
 std::optional<QPoint> TStringGrid::CellAtWidgetPos(QPoint pos) const {
-  const QPoint board = pos - ToWidget(QPoint());
-  int col = -1;
-  int row = -1;
-  MouseToCell(board.x(), board.y(), col, row);
-  if (col < 0) return std::nullopt;
-  return QPoint(col, row);
+  const DevicePlace place = PlaceOf(*this);
+  const GridLayout grid = LayoutAt(place);
+  const QPoint device = DevicePixelAt(place, pos);
+  const QPoint cell(grid.ColumnAt(device.x()), grid.RowAt(device.y()));
+  if (cell.x() < 0 || cell.y() < 0) return std::nullopt;
+  return cell;
 }
 
 void TStringGrid::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  DrawSunkenEdge(painter, rect());
+  const GridLayout grid = LayoutAt(PlaceOf(painter));
+  UseDevicePixels(painter);
+  DrawSunkenEdge(painter, grid.EdgeRings());
 
-  // The cell area; it looks the same whether the grid is enabled or not.
-  painter.translate(kFrame, kFrame);
-  const QRect area(0, 0, width() - 2 * kFrame, height() - 2 * kFrame);
-  painter.setClipRect(area);
-  painter.fillRect(area, lineColour_);
+  // The cell area; it looks the same whether the grid is enabled or not. The hook draws in
+  // device pixels from the cell area's first.
+  painter.setClipRect(grid.cellArea);
+  painter.fillRect(grid.cellArea, lineColour_);
+  painter.translate(grid.cellArea.topLeft());
   for (int col = 0; col < cols_; ++col) {
     for (int row = 0; row < rows_; ++row) {
-      const QRect rect = CellRect(col, row);
+      const QRect rect = grid.Cell(col, row).translated(-grid.cellArea.topLeft());
       painter.fillRect(rect, cellColour_);
       if (OnDrawCell) {
         painter.save();
@@ -118,22 +122,23 @@ void TStringGrid::paintEvent(QPaintEvent*) {
         painter.restore();
       }
       if (current_ && *current_ == QPoint(col, row) && hasFocus()) {
-        QPen dotted(Qt::black, 1, Qt::DotLine);
+        QPen dotted(Qt::black, grid.line, Qt::DotLine);
         painter.setPen(dotted);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(rect.adjusted(0, 0, -1, -1));
+        painter.drawRect(rect.adjusted(0, 0, -grid.line, -grid.line));
       }
     }
   }
 }
 
 QPoint TStringGrid::BoardPos(const QMouseEvent* event) const {
-  return event->position().toPoint() - QPoint(kFrame, kFrame);
+  const DevicePlace place = PlaceOf(*this);
+  return DevicePixelAt(place, event->position()) - LayoutAt(place).cellArea.topLeft();
 }
 
 bool TStringGrid::InCellArea(QPoint boardPos) const {
-  return boardPos.x() >= 0 && boardPos.y() >= 0 && boardPos.x() < width() - 2 * kFrame &&
-         boardPos.y() < height() - 2 * kFrame;
+  const QRect area = LayoutAt(PlaceOf(*this)).cellArea;
+  return area.contains(boardPos + area.topLeft());
 }
 
 void TStringGrid::MoveCurrent(int ACol, int ARow) {

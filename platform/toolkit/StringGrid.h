@@ -1,6 +1,8 @@
 // The board grid: a fixed grid of equal cells inside a sunken 2-pixel frame, painted cell by
 // cell with an OnDrawCell hook, with a current cell, keyboard navigation and the mouse
-// reports of a drag. Positions it reports are relative to the top-left of the cell area.
+// reports of a drag. Positions it reports (board positions) are in device pixels from the
+// cell area's first, as it draws its cells (DeviceLayout.h); at scale 1 they are the logical
+// pixels of CellRect.
 // Assistive tools see it as a table of its cells (TAccessibleCellGrid).
 #pragma once
 
@@ -14,6 +16,7 @@
 
 #include "core/Typen.h"
 #include "platform/accessibility/StringGridAccessible.h"
+#include "platform/toolkit/DeviceLayout.h"
 
 namespace varudov {
 
@@ -28,9 +31,9 @@ class TStringGrid : public QWidget, public TAccessibleCellGrid {
   TStringGrid(int colCount, int rowCount, int cellSize, QColor cellColour, QColor lineColour,
               QWidget* parent = nullptr);
 
-  // A position in cell-area pixels to its column and row; -1 for both off the grid. The
-  // line after a cell counts to that cell, so x = colCount * (cellSize + 1) - 1 still maps
-  // to the last column.
+  // A board position to its column and row; -1 for both off the grid. The line after a cell
+  // counts to that cell, and so do the edge pixels where the line after the last cell would
+  // be (at scale 1, x = colCount * (cellSize + 1) - 1 still maps to the last column).
   void MouseToCell(int X, int Y, int& ACol, int& ARow) const;
 
   // The grid selects no ranges: its selection is the one current cell; -1 selects none.
@@ -42,19 +45,23 @@ class TStringGrid : public QWidget, public TAccessibleCellGrid {
 
   int ColCount() const override { return cols_; }
   int RowCount() const override { return rows_; }
-  // The cell's rectangle in cell-area pixels.
+  // The cell's rectangle in the cell area's logical pixels at scale 1 (the pitch of a cell and
+  // its line; at other scales the drawn cells are spread over whole device pixels).
   QRect CellRect(int ACol, int ARow) const;
-  // Widget coordinates of a cell-area position.
+  // Widget coordinates of a logical cell-area position.
   static QPoint ToWidget(QPoint boardPos) { return boardPos + QPoint(kFrame, kFrame); }
 
   // Hooks, set by the owning window.
   std::function<void(Qt::MouseButton Button, TShiftState Shift, int X, int Y)> OnMouseDown;
   std::function<void(TShiftState Shift, int X, int Y)> OnMouseMove;
+  // Draws a cell's content; the canvas is in device pixels from the cell area's first, and
+  // Rect is the cell there.
   std::function<void(QPainter& canvas, int ACol, int ARow, QRect Rect)> OnDrawCell;
   // What a cell shows, in words, for assistive tools; the grid itself knows no content.
   std::function<QString(int ACol, int ARow)> CellContent;
 
-  // TAccessibleCellGrid: the content as CellContent tells it, the cells in widget coordinates.
+  // TAccessibleCellGrid: the content as CellContent tells it, the drawn cells in widget
+  // coordinates.
   QString CellContentName(int ACol, int ARow) const override;
   QRect CellWidgetRect(int ACol, int ARow) const override;
   std::optional<QPoint> CellAtWidgetPos(QPoint pos) const override;
@@ -72,6 +79,7 @@ class TStringGrid : public QWidget, public TAccessibleCellGrid {
   void showEvent(QShowEvent* event) override;
 
  private:
+  GridLayout LayoutAt(const DevicePlace& place) const;
   void Press(QMouseEvent* event, bool isDouble);
   QPoint BoardPos(const QMouseEvent* event) const;
   bool InCellArea(QPoint boardPos) const;
