@@ -20,9 +20,12 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VARUDOV_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://varudovadure.example/")
-# The libraries come from dpkg-shlibdeps. Qt loads its platform plugins at run time, and the
-# windows are laid out for the metrics of Liberation Sans (for "MS Sans Serif") and Comic Neue
-# (for "Kids"): no library dependency names these.
+# The libraries come from dpkg-shlibdeps, under the release's names (libqt6core6t64 on Debian
+# 13), and so does the pin to the exact Qt where the program uses Qt's private symbols
+# (qt6-base-abi on Debian 12, qt6-base-private-abi on Debian 13), from Qt's symbols files.
+# Qt loads its platform plugins at run time, and the windows are laid out for the metrics of
+# Liberation Sans (for "MS Sans Serif") and Comic Neue (for "Kids"): no library dependency
+# names these.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2, fonts-comic-neue")
 # The opener of the web and mail links, and the platform plugin for Wayland desktops.

@@ -47,18 +47,27 @@ def check_desktop_entry(prefix):
     return entry
 
 
-# The validator's remarks that stand, each with its reason.
+# The validator's remarks that stand, each with its reason: the tag, and the remark's detail
+# where only that one is meant.
 ACCEPTED_APPSTREAM_HINTS = {
     # The validator asks whether the pointer is really needed: it is, no key digs a cell.
-    "relation-control-in-requires",
+    ("relation-control-in-requires", None),
+    # AppStream 0.16 (Debian 12) does not know <developer> yet, which replaced <developer_name>
+    # in AppStream 1.0 (Debian 13), and passes over it.
+    ("unknown-tag", "developer"),
 }
+
+
+def accepted_appstream_hint(line):
+    tag, _, detail = line.split(" ", 2)[2].partition(" ")
+    return (tag, None) in ACCEPTED_APPSTREAM_HINTS or (tag, detail) in ACCEPTED_APPSTREAM_HINTS
 
 
 def check_metainfo(prefix, version):
     metainfo = os.path.join(prefix, "share", "metainfo", f"{APP_ID}.metainfo.xml")
     code, out, err = run(["appstreamcli", "validate", "--pedantic", "--no-net", metainfo])
     hints = [line for line in (out + err).splitlines() if re.match(r"^[EWIP]: ", line)]
-    unexpected = [line for line in hints if line.split()[2] not in ACCEPTED_APPSTREAM_HINTS]
+    unexpected = [line for line in hints if not accepted_appstream_hint(line)]
     check(code == 0 and not unexpected, f"appstreamcli validate --pedantic --no-net:\n{out}{err}")
     with open(metainfo, encoding="utf-8") as f:
         text = f.read()
