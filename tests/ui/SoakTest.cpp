@@ -5,14 +5,15 @@
 // invariants are checked after every event and while every box is open.
 //
 // VARUDOV_SOAK_EVENTS and VARUDOV_SOAK_SECONDS bound the run (a short one by default),
-// VARUDOV_SOAK_SEED repeats one. The resident memory at the end must stay within 8 MB of the
-// memory after the first thousand events.
+// VARUDOV_SOAK_SEED repeats one. The resident memory must stay flat over the second half of the
+// events: Qt's caches fill early and then stay, a leak grows in both halves.
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPixmapCache>
 #include <QRegularExpression>
 #include <array>
 #include <cstdio>
@@ -20,6 +21,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "tests/core/BoardCensus.h"
 #include "tests/support/MainWindowFixture.h"
@@ -29,8 +31,15 @@ namespace {
 
 constexpr long kDefaultEvents = 5000;
 constexpr long kDefaultSeconds = 40;
-constexpr long kWarmUpEvents = 1000;
-constexpr long kMemoryGrowthLimitKb = 8 * 1024;
+constexpr long kSampleEvents = 250;  // the resident memory is read every this many events
+// A shorter run says little of its memory: Qt may still be warming up in its second half.
+constexpr long kMemoryJudgedFromEvents = 2000;
+constexpr long kSecondHalfGrowthLimitKb = 2 * 1024;
+// Qt keeps pixmaps it will paint again in a cache of 10 MB and evicts only once it is full;
+// Qt 6.8 fills it over the first 4000 events or so of this session. With a cache of 1 MB the
+// filling ends within the first few hundred events, so that the second half of a short run
+// shows what the program keeps, and the run soaks the eviction too.
+constexpr int kPixmapCacheLimitKb = 1024;
 
 // AddressSanitizer holds freed memory in its quarantine, so resident memory says nothing about
 // leaks there; LeakSanitizer checks those instead.
@@ -92,11 +101,14 @@ class SoakTest : public MainWindowFixture {
     maxEvents_ = EnvNumber("VARUDOV_SOAK_EVENTS", kDefaultEvents);
     maxSeconds_ = EnvNumber("VARUDOV_SOAK_SECONDS", kDefaultSeconds);
     previousHandler = qInstallMessageHandler(QuietHandler);
+    previousPixmapCacheLimitKb_ = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(kPixmapCacheLimitKb);
   }
 
   void TearDown() override {
     MainWindowFixture::TearDown();
     qInstallMessageHandler(previousHandler);
+    QPixmapCache::setCacheLimit(previousPixmapCacheLimitKb_);
   }
 
   int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng_); }
@@ -610,6 +622,7 @@ class SoakTest : public MainWindowFixture {
   std::mt19937 rng_;
   long maxEvents_ = 0;
   long maxSeconds_ = 0;
+  int previousPixmapCacheLimitKb_ = 0;
   long event_ = 0;
   bool failed_ = false;
   std::deque<std::string> trace_;
@@ -631,31 +644,30 @@ TEST_F(SoakTest, RandomSessionKeepsTheGameConsistentAndMemoryFlat) {
   ASSERT_EQ(QCursor::pos(), RestingPointer()) << "this platform cannot place the pointer";
   std::printf("SoakTest: seed %u (repeat with VARUDOV_SOAK_SEED=%u), up to %ld events or %ld s\n",
               seed_, seed_, maxEvents_, maxSeconds_);
-  const long startKb = ResidentKb();
-  std::printf("SoakTest: start: 0 events, 0.0 s, VmRSS %ld kB\n", startKb);
   std::fflush(stdout);
+  // The resident memory at event 0, kSampleEvents, 2 × kSampleEvents, ...
+  std::vector<long> residentKb{ResidentKb()};
 
   QElapsedTimer clock;
   clock.start();
-  long warmKb = -1;
   CheckInvariants("at the start");
   while (!failed_ && event_ < maxEvents_ && clock.elapsed() < maxSeconds_ * 1000) {
     ++event_;
     RunOneEvent();
-    if (event_ == kWarmUpEvents) {
-      warmKb = ResidentKb();
-      std::printf("SoakTest: after %ld events, %.1f s, VmRSS %ld kB\n", event_,
-                  static_cast<double>(clock.elapsed()) / 1000.0, warmKb);
-      std::fflush(stdout);
-    }
+    if (event_ % kSampleEvents == 0) residentKb.push_back(ResidentKb());
   }
   const long endKb = ResidentKb();
-  std::printf("SoakTest: end: %ld events, %.1f s, VmRSS %ld kB\n", event_,
-              static_cast<double>(clock.elapsed()) / 1000.0, endKb);
-  if (warmKb >= 0) {
-    std::printf("SoakTest: growth since event %ld: %+ld kB (limit %ld kB)\n", kWarmUpEvents,
-                endKb - warmKb, kMemoryGrowthLimitKb);
-  }
+  const long middleEvent = event_ / 2 / kSampleEvents * kSampleEvents;
+  const long middleKb = residentKb[static_cast<std::size_t>(middleEvent / kSampleEvents)];
+  std::printf("SoakTest: %ld events in %.1f s; VmRSS by event (kB):", event_,
+              static_cast<double>(clock.elapsed()) / 1000.0);
+  const std::size_t printEvery = residentKb.size() / 20 + 1;  // some 20 samples of a long run
+  for (std::size_t i = 0; i + 1 < residentKb.size(); i += printEvery)
+    std::printf(" %ld:%ld", static_cast<long>(i) * kSampleEvents, residentKb[i]);
+  std::printf(" %ld:%ld\n", event_, endKb);
+  std::printf("SoakTest: growth up to event %ld: %+ld kB, after it: %+ld kB (limit %ld kB)\n",
+              middleEvent, middleKb - residentKb.front(), endKb - middleKb,
+              kSecondHalfGrowthLimitKb);
   std::printf("SoakTest: %d games hidden; boxes answered:", games_);
   for (const auto& [text, count] : boxesByText_)
     std::printf(" %d \"%s\";", count, qUtf8Printable(text));
@@ -664,9 +676,11 @@ TEST_F(SoakTest, RandomSessionKeepsTheGameConsistentAndMemoryFlat) {
 
   ASSERT_FALSE(failed_);
   EXPECT_GT(event_, 0);
-  if (warmKb >= 0 && kResidentMemoryMeaningful) {
-    EXPECT_LE(endKb - warmKb, kMemoryGrowthLimitKb)
-        << "resident memory grew from " << warmKb << " kB to " << endKb << " kB";
+  if (event_ >= kMemoryJudgedFromEvents && kResidentMemoryMeaningful) {
+    EXPECT_LE(endKb - middleKb, kSecondHalfGrowthLimitKb)
+        << "resident memory grew from " << middleKb << " kB at event " << middleEvent << " to "
+        << endKb << " kB at event " << event_ << " (from " << residentKb.front()
+        << " kB at the start)";
   }
 }
 
