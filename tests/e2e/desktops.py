@@ -303,39 +303,28 @@ COMPOSITORS = {"mutter": Mutter, "kwin": KWin}
 
 class DesktopWaylandGame(wayland.WaylandGame):
     """wayland.WaylandGame on mutter or KWin: the pointer moves in steps, free places on the
-    screen are told by the picture of the bare desktop, and the decoration is Qt's own title bar
-    where the compositor draws none (mutter) or none in the surface (KWin's server-side
-    decoration). Window rectangles on the screen come from the pointer: the surface-local
-    position of a wl_pointer.enter or motion at a known screen position gives a surface's place."""
+    screen are told by the picture of the bare desktop, and the title bar is the one drawn in
+    the surface where the compositor draws none (mutter) or the compositor's above the surface
+    (KWin's server-side decoration); the program's log tells which (wayland.Frame). Window
+    rectangles on the screen come from the pointer: the surface-local position of a
+    wl_pointer.enter or motion at a known screen position gives a surface's place."""
 
     platform = "wayland"
 
     def __init__(self, compositor, program, workdir):
         super().__init__(compositor, program, workdir)
         self.compositor = compositor
-        self.decoration = wayland.DECORATION
         self.rects = {}  # toplevel -> its window rectangle on the screen, once found
-
-    def wait_main_window(self):
-        toplevel = super().wait_main_window()
-        width = toplevel.max_size[0]
-        geometry = toplevel.geometry
-        # Qt's title bar widens the window geometry by its borders.
-        self.decoration = (wayland.DECORATION if geometry and geometry[2] > width
-                           else (0, 0, 0, 0))
-        return toplevel
 
     def find_client_area(self):
         """As on weston, once the screen stands still: mutter zooms a new window in."""
         self.settle()
         return super().find_client_area()
 
-    def main_surface_origin(self):
-        ox, oy = self.origin
-        return ox - self.decoration[0], oy - self.menu_height - self.decoration[1]
-
-    def box_surface_origin(self, client_origin):
-        return client_origin[0] - self.decoration[0], client_origin[1] - self.decoration[1]
+    def decoration(self, toplevel=None):
+        """The title bar and borders in the toplevel's surface (left, top, right, bottom); all 0
+        where the compositor draws them."""
+        return self.frame(toplevel).decoration
 
     def is_desktop(self, shot, x, y):
         return self.compositor.is_desktop(shot, x, y)
@@ -383,7 +372,7 @@ class DesktopWaylandGame(wayland.WaylandGame):
             return self.rects[toplevel]
         else:
             left, top = self.probe(toplevel, hint)
-        gx, gy, gw, gh = toplevel.geometry or (0, 0, *toplevel.max_size)
+        gx, gy, gw, gh = self.frame(toplevel).geometry
         rect = left + gx, top + gy, gw, gh
         if toplevel is not self.main_toplevel:
             self.rects[toplevel] = rect  # the program moves none of its windows
@@ -467,8 +456,10 @@ class DesktopWaylandGame(wayland.WaylandGame):
         compositor's above the surface (KWin draws none without its decoration installed)."""
         before = self.origin
         left, top = self.main_surface_origin()
-        if self.decoration[1]:
-            self.point(left + 60, top + self.decoration[1] // 2)
+        frame = self.frame()
+        bar = frame.decoration[1]
+        if bar:
+            self.point(left + frame.geometry[0] + 60, top + frame.geometry[1] + bar // 2)
         else:
             aim(self.x, left + 60, top - 12)
             time.sleep(0.3)

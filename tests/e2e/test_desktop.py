@@ -142,8 +142,8 @@ def client_size(game, findings):
     ox, oy = game.origin
     width, height = e2e.CLIENT_WIDTH, e2e.CLIENT_HEIGHT
     if game.platform == "wayland":
-        fixed = game.main_toplevel.max_size
-        size = (fixed[0], fixed[1] - game.menu_height)
+        content = game.frame().content
+        size = (content[2], content[3] - game.menu_height)
     else:
         _, _, w, h = game.client_geometry()
         size = (w, h - game.menu_height)
@@ -217,10 +217,11 @@ def parent_check(game, findings, box, parent_title):
                     f"its parent is {named!r}")
 
 
-# The program's title bar on Wayland (wayland.DECORATION): the title is drawn in the middle of
-# the bar, or moved left of the buttons where the middle has no room; the buttons the window
-# offers (close and minimize on the main window, close alone on the others; 18 px each, 5 px
-# apart, 8 px from the edge) take the right of the bar, the icon the left 32 px.
+# The program's title bar on Wayland (wayland.DECORATION, its height the window's own as its log
+# tells): the title is drawn in the middle of the bar, or moved left of the buttons where the
+# middle has no room; the buttons the window offers (close and minimize on the main window, close
+# alone on the others; 18 px each, 5 px apart, 8 px from the edge) take the right of the bar, the
+# icon the left 32 px.
 BUTTON, BUTTON_GAP, BUTTONS_FROM_RIGHT = 18, 5, 8
 TITLE_BAR_ICON = 32
 CLEAR_OF_BUTTONS = 4  # px of bare bar at least between the title and the buttons
@@ -232,11 +233,11 @@ def button_zone(buttons):
 TITLE_INK = 225  # the bar is (239, 239, 239); the title black, or (190, 190, 190) when inactive
 
 
-def title_ink(shot, rect, buttons):
-    """The columns (first, last) of dark ink in the title bar between the icon and the buttons
-    of the window at rect, or None."""
+def title_ink(shot, rect, bar, buttons):
+    """The columns (first, last) of dark ink in the title bar, `bar` px high, between the icon
+    and the buttons of the window at rect, or None."""
     x, y, width, _ = rect
-    top, bottom = y + 5, y + wayland.DECORATION[1] - 3
+    top, bottom = y + 5, y + bar - 3
     columns = [c for c in range(x + TITLE_BAR_ICON, x + width - button_zone(buttons))
                if any(max(shot.pixel(c, r)) < TITLE_INK for r in range(top, bottom))]
     return (columns[0], columns[-1]) if columns else None
@@ -251,19 +252,20 @@ def title_whole(game, findings, box, expected, rect=None, buttons=1):
     name = f"title {expected!r} whole"
     if given != expected:
         return findings.record(name, False, f"the window's title is {given!r}")
-    if game.platform == "wayland" and game.decoration[1]:
+    bar = game.decoration(box)[1] if game.platform == "wayland" else 0
+    if bar:
         rect = rect or game.window_rect(box)
         time.sleep(0.3)  # the title bar is repainted after the title is set
         desktops.settle(game.x)
         shot = game.x.screenshot()
-        ink = title_ink(shot, rect, buttons)
+        ink = title_ink(shot, rect, bar, buttons)
         if ink is None:
             return findings.record(name, False, f"no title ink in the title bar at {rect}")
         middle = rect[0] + rect[2] / 2
         off = (ink[0] + ink[1]) / 2 - middle
         room = rect[0] + rect[2] - button_zone(buttons) - ink[1]
         if game.artifacts:
-            shot.crop(rect[0], rect[1], rect[2], wayland.DECORATION[1]).save_png(os.path.join(
+            shot.crop(rect[0], rect[1], rect[2], bar).save_png(os.path.join(
                 game.artifacts, f"title-{expected.split()[0]}-{len(expected)}.png"))
         return findings.record(name, abs(off) <= 3 and room >= CLEAR_OF_BUTTONS,
                                f"ink from x {ink[0]} to {ink[1]} in the title bar, its middle "
@@ -452,7 +454,7 @@ def close_window(game, box, rect):
     try:
         e2e.wait_until(lambda: game.has_keyboard(box), "the keyboard", timeout=3)
     except e2e.TestFailure:
-        if game.platform == "wayland" and not game.decoration[1]:
+        if game.platform == "wayland" and not game.decoration(box)[1]:
             bar = (rect[0] + 40, rect[1] - 12)  # the compositor's title bar, above the surface
         else:
             bar = (rect[0] + 40, rect[1] + 12)
@@ -469,9 +471,8 @@ def close_window(game, box, rect):
 def client_origin_of(game, box, rect):
     """The screen position of the box's client area, from its window rectangle."""
     if game.platform == "wayland":
-        gx, gy = box.geometry[:2] if box.geometry else (0, 0)
-        left, top = rect[0] - gx, rect[1] - gy  # the surface
-        return left + game.decoration[0], top + game.decoration[1]
+        gx, gy = game.frame(box).geometry[:2]
+        return game.client_origin_of(box, (rect[0] - gx, rect[1] - gy))  # from the surface's
     x, y, _, _ = game.x.geometry(box["id"])
     return x, y
 
@@ -480,7 +481,7 @@ def click_in(game, box, rect, x, y):
     """Clicks at the client position (x, y) of the box."""
     cx, cy = client_origin_of(game, box, rect)
     if game.platform == "wayland":
-        game.click(cx + x, cy + y, box, game.box_surface_origin((cx, cy)))
+        game.click(cx + x, cy + y, box, game.box_surface_origin(box, (cx, cy)))
     else:
         game.click_at(cx + x, cy + y)
 

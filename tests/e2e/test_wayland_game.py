@@ -19,20 +19,30 @@ DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
 # The buttons of Qt's own Wayland title bar (wayland.DECORATION) are 18 px wide, 8 px from the
 # right edge and 5 px apart: close, maximize, minimize. The program's own title bar draws only
 # those the window offers (test_wayland_title.py, which also clicks Qt's maximize button).
-DECORATION = wayland.DECORATION
 
 
 def check_client_size(game):
+    """The main window is fixed at its content, the client area below a menu bar, with the
+    title bar and borders of wayland.DECORATION around it in its window geometry (the program's
+    log, wayland.Frame); its limits are that content's size (Qt 6.4) or, as xdg-shell reads
+    them, its window geometry's (Qt 6.8, which counts its title bar in)."""
     main = game.main_toplevel
+    frame = game.frame()
     check(main.min_size == main.max_size, f"min size {main.min_size}, max size {main.max_size}")
-    width, height = main.max_size
+    _, _, width, height = frame.content
     menu_height = height - e2e.CLIENT_HEIGHT
     check(width == e2e.CLIENT_WIDTH and 0 < menu_height < 40,
           f"fixed size {width}x{height}: not the {e2e.CLIENT_WIDTH}x{e2e.CLIENT_HEIGHT} client "
           f"area below a menu bar")
-    left, top, right, bottom = DECORATION
-    check(main.geometry == (0, 0, width + left + right, height + top + bottom),
-          f"window geometry {main.geometry} for a {width}x{height} window")
+    check(main.max_size in ((width, height), frame.geometry[2:]),
+          f"fixed size {main.max_size}: neither the {width}x{height} window nor its window "
+          f"geometry {frame.geometry}")
+    left, top, right, bottom = wayland.DECORATION
+    check(frame.geometry == (0, 0, width + left + right, height + top + bottom) and
+          frame.decoration == wayland.DECORATION,
+          f"window geometry {frame.geometry} for a {width}x{height} window at {frame.content[:2]} "
+          f"in its surface {frame.surface}: not the title bar and borders of "
+          f"{wayland.DECORATION}")
 
     shot = game.x.screenshot()
     ox, oy = game.origin
@@ -50,7 +60,7 @@ def check_client_size(game):
     wrong += [(what, shot.pixel(*at)) for what, at, colour in outside if shot.pixel(*at) == colour]
     check(not wrong, f"the client area is not {e2e.CLIENT_WIDTH}x{e2e.CLIENT_HEIGHT}: {wrong}")
     log(f"client area {e2e.CLIENT_WIDTH}x{e2e.CLIENT_HEIGHT} below a {menu_height} px menu bar, "
-        f"window geometry {main.geometry}")
+        f"window geometry {frame.geometry}, fixed size {main.max_size}")
     return menu_height, shot
 
 
@@ -60,8 +70,9 @@ def click_maximize(game):
     main = game.main_toplevel
     ox, oy = game.origin
     surface_left, surface_top = game.main_surface_origin()
-    surface_width = main.geometry[2]
-    button = (surface_left + surface_width - 8 - 18 - 5 - 9, surface_top + 15)
+    frame = game.frame()
+    gx, gy, gw, _ = frame.geometry
+    button = (surface_left + gx + gw - 8 - 18 - 5 - 9, surface_top + gy + frame.decoration[1] // 2)
     before = main.maximize_requests
     log(f"maximize button at {button}")
     game.click(*button)
@@ -74,7 +85,7 @@ def click_maximize(game):
     game.check_running()
     origin = game.find_client_area()
     check_client_size(game)
-    log(f"after maximize: still {main.geometry}, client area at {origin}")
+    log(f"after maximize: still {game.frame().geometry}, client area at {origin}")
 
 
 def check_owned(game, box, seen, owner=None):
@@ -141,7 +152,7 @@ def open_author_window(game, info):
                            "the information panel on the screen")
     client = (panel[0] - 18, panel[1] - 18)
     game.click(client[0] + 16 + 144 + 44, client[1] + 16 + 72 + 6, info,
-               game.box_surface_origin(client))
+               game.box_surface_origin(info, client))
     return game.wait_box("Der Autor")
 
 
@@ -164,7 +175,7 @@ def help_windows(game, artifacts, seen, opened):
     if artifacts:
         game.x.screenshot().save_png(os.path.join(artifacts, "weston-regeln.png"))
     client = (memo[0] - 34, memo[1] - 106)
-    game.click(client[0] + 8, client[1] + 150, regeln, game.box_surface_origin(client))
+    game.click(client[0] + 8, client[1] + 150, regeln, game.box_surface_origin(regeln, client))
     error = game.wait_box(e2e.TITLE)
     check_owned(game, error, seen, owner=regeln)
     if artifacts:
@@ -213,7 +224,7 @@ def check_link_opener_environment(game, info, record):
     client = (panel[0] - 18, panel[1] - 18)
     # The web link stands at (96, 128) in the panel.
     game.click(client[0] + 16 + 96 + 10, client[1] + 16 + 128 + 6, info,
-               game.box_surface_origin(client))
+               game.box_surface_origin(info, client))
     told = e2e.wait_until(lambda: os.path.exists(record) and open(record).read().strip(),
                           "the opener to start")
     check(told == "unset", f"the opener was told QT_WAYLAND_CLIENT_BUFFER_INTEGRATION={told}")

@@ -67,7 +67,8 @@ def play(game, pictures):
     game.point(cx + 2, cy)
     wait_ink(game, lambda end: end >= blank + TEXT_STEP, "the coordinates again")
     left, top = game.main_surface_origin()
-    game.point(left + 43, top + wayland.DECORATION[1] // 2)
+    frame = game.frame()
+    game.point(left + frame.geometry[0] + 43, top + frame.geometry[1] + frame.decoration[1] // 2)
     stays(game, shown, "on the title bar")
     leave_and_wait_blank(game, blank, "from the title bar")
 

@@ -72,14 +72,14 @@ def titles(game, artifacts, tag):
     """Reads the titles of the main window at level 1, the quit question and Der Autor;
     returns what is wrong."""
     wrong = []
-    main_width = game.main_toplevel.geometry[2]
+    main_width = game.frame().geometry[2]
     game.choose_level("a", 10)
     wrong.append(read_title(game, main_width, 2, e2e.level_title(10), artifacts, tag))
 
     # A box: the quit question, answered No by Escape.
     game.menu("s", "b")
     box = game.wait_box("Bestätigung")
-    wrong.append(read_title(game, box.geometry[2], 1, "Bestätigung", artifacts, tag))
+    wrong.append(read_title(game, game.frame(box).geometry[2], 1, "Bestätigung", artifacts, tag))
     game.x.key("Escape")
     game.wait_box_gone(box)
 
@@ -88,7 +88,7 @@ def titles(game, artifacts, tag):
     autor = open_author_window(game, info)
     if artifacts:
         game.x.screenshot().save_png(os.path.join(artifacts, f"{tag}-autor.png"))
-    wrong.append(read_title(game, autor.geometry[2], 1, "Der Autor", artifacts, tag))
+    wrong.append(read_title(game, game.frame(autor).geometry[2], 1, "Der Autor", artifacts, tag))
     game.x.key("alt+F4")
     game.wait_box_gone(autor)
     game.wait_keyboard(info)
@@ -100,13 +100,16 @@ def titles(game, artifacts, tag):
 def drag_and_close(game):
     """A drag on the main window's bar moves the window; its close button asks the quit
     question, as every close request for the main window does."""
+    frame = game.frame()
+    gx, gy, width, _ = frame.geometry
+    middle = frame.decoration[1] // 2  # of the title bar
     left, top = game.main_surface_origin()
-    width = game.main_toplevel.geometry[2]
+    left, top = left + gx, top + gy  # the window geometry's corner
     before = game.origin
-    game.point(left + 50, top + 15)
+    game.point(left + 50, top + middle)
     game.x.xdotool("mousedown", "1")
     for step in range(1, 9):
-        game.x.xdotool("mousemove", str(left + 50 - 10 * step), str(top + 15 + 5 * step))
+        game.x.xdotool("mousemove", str(left + 50 - 10 * step), str(top + middle + 5 * step))
         time.sleep(0.05)
     game.x.xdotool("mouseup", "1")
     time.sleep(0.5)
@@ -114,7 +117,7 @@ def drag_and_close(game):
     check(after != before, f"the window stayed at {before} after a drag on its title bar")
     log(f"dragged by the title bar from {before} to {after}")
     left, top = game.main_surface_origin()
-    game.click(left + width - FROM_RIGHT - BUTTON // 2, top + 15)
+    game.click(left + gx + width - FROM_RIGHT - BUTTON // 2, top + gy + middle)
     question = game.wait_box("Bestätigung")
     game.x.key("Escape")
     game.wait_box_gone(question)

@@ -7,7 +7,9 @@ Wayland input for the program, and a screenshot of the Xvfb display is weston's 
 with QT_QPA_PLATFORM=wayland and WAYLAND_DEBUG=client: what it asks of the compositor (its
 toplevels, their titles and parents, its popups) and what the compositor tells it (keyboard
 focus, where the pointer is, protocol errors) are read from that log. weston places windows
-where it likes, so the board is found on screen by its pixels.
+where it likes, so the board is found on screen by its pixels; where a window's client area lies
+inside its surface (below the title bar and borders that the program draws, and the menu bar)
+is what the program itself tells in that log (Frame), whichever Qt draws the title bar.
 
 weston learns the pointer's place from the X server's motion events, and a button pressed at
 once can reach it before the motion does: the press then lands at the pointer's old place. So
@@ -19,17 +21,126 @@ import os
 import re
 import subprocess
 import time
+from collections import namedtuple
 
 import e2e
 from e2e import check, log
 
-PROTOCOL_LINE = re.compile(r"^\[\s*([\d.]+)\]\s+(->\s+)?(\w+)@(\d+)\.(\w+)\((.*)\)\s*$")
-NEW_ID = re.compile(r"new id (\w+)@(\d+)")
-OBJECT = re.compile(r"(\w+)@(\d+)")
-NUMBER = re.compile(r"-?\d+(?:\.\d+)?")
+# The lines of libwayland's debug log (WAYLAND_DEBUG=client), as the two libwayland versions of
+# Debian 12 (1.21) and Debian 13 (1.23) write them:
+#
+#   1.21  [ 978962.901]  -> xdg_toplevel@17.set_title("Varudovadure")
+#         [ 978963.120] wl_pointer@3.enter(6, wl_surface@18, 5.00000000, 53.00000000)
+#   1.23  [ 978962.901] {Default Queue}  -> xdg_toplevel#17.set_title("Varudovadure")
+#         [ 978963.120] {Default Queue} wl_keyboard#16.enter(7, wl_surface#18, array[0])
+#
+# A request has "->" before the object, an event has not. 1.23 writes objects as interface#id
+# instead of interface@id and names the event queue of the object in braces where the queue has
+# a name ("Default Queue", "Display Queue"; a queue without a name is left out, as in 1.21). An
+# object argument is interface@id or interface#id, a missing one "nil", a created one
+# "new id interface@id" ("new id [unknown]@id" for wl_registry.bind). An event for an object that
+# the program destroyed meanwhile is written with "discarded " before it: it never reached the
+# program, and the parser leaves it out.
+PROTOCOL_LINE = re.compile(
+    r"^\[\s*(?P<stamp>\d+(?:\.\d+)?)\]\s"
+    r"(?:\{(?P<queue>[^}]*)\}\s)?"
+    r"\s*(?P<discarded>discarded\s+)?"
+    r"(?P<sent>->\s+)?"
+    r"(?P<interface>\[?[\w.]+\]?)[@#](?P<object>\d+)\.(?P<message>\[?[\w ]+\]?)"
+    r"\((?P<args>.*)\)\s*$")
+ARGUMENT = re.compile(
+    r'\s*(?:"(?P<string>.*?)"(?=\s*(?:,|$))'
+    r"|new id (?P<new_interface>\[?\w+\]?)[@#](?P<new_id>\d+)"
+    r"|(?P<nil>nil)"
+    r"|fd (?P<fd>-?\d+)"
+    r"|array\[(?P<array>\d+)\]"
+    r"|(?P<interface>\[?\w+\]?)[@#](?P<object>\d+)"
+    r"|(?P<number>[-+]?\d+(?:\.\d+)?)"
+    r"|(?P<other>[^,]*))"
+    r"\s*(?:,|$)")
 
-# Qt's own title bar on Wayland, drawn into the window's surface: 3 px borders and a 30 px bar.
-DECORATION = (3, 30, 3, 3)  # left, top, right, bottom
+
+class Ref(namedtuple("Ref", "interface id new")):
+    """An object argument: interface and id; new for the object a request creates."""
+
+
+class Fd(namedtuple("Fd", "number")):
+    """A file descriptor argument."""
+
+
+class Array(namedtuple("Array", "size")):
+    """An array argument; the log gives its size in bytes only."""
+
+
+class Message(namedtuple("Message", "stamp queue sent interface object name args")):
+    """One request (sent) or event of the log: the log time in milliseconds, the queue's name or
+    None, the object's interface and id, the message's name and its arguments (int, float, str,
+    Ref, None for nil, Fd, Array)."""
+
+
+def parse_arguments(text):
+    """The arguments of a logged message: integers, fixed-point numbers as floats, strings,
+    Ref for objects (None for nil), Fd and Array."""
+    values = []
+    pos = 0
+    text = text.strip()
+    while pos < len(text):
+        match = ARGUMENT.match(text, pos)
+        if match is None or match.end() == pos:
+            raise ValueError(f"cannot read the arguments {text!r} at {pos}")
+        pos = match.end()
+        if match.group("string") is not None:
+            values.append(match.group("string"))
+        elif match.group("new_id") is not None:
+            values.append(Ref(match.group("new_interface"), int(match.group("new_id")), True))
+        elif match.group("nil") is not None:
+            values.append(None)
+        elif match.group("fd") is not None:
+            values.append(Fd(int(match.group("fd"))))
+        elif match.group("array") is not None:
+            values.append(Array(int(match.group("array"))))
+        elif match.group("object") is not None:
+            values.append(Ref(match.group("interface"), int(match.group("object")), False))
+        elif match.group("number") is not None:
+            number = match.group("number")
+            values.append(float(number) if "." in number else int(number))
+        else:
+            values.append(match.group("other").strip())
+    return values
+
+
+def parse_line(line):
+    """The Message of one line of the log, or None for a line that is no message the program
+    sent or received (its own output, a discarded event)."""
+    match = PROTOCOL_LINE.match(line)
+    if not match or match.group("discarded"):
+        return None
+    try:
+        args = parse_arguments(match.group("args"))
+    except ValueError:
+        return None
+    return Message(float(match.group("stamp")), match.group("queue"), bool(match.group("sent")),
+                   match.group("interface"), int(match.group("object")), match.group("message"),
+                   args)
+
+
+def objects(args, interface=None, new=None):
+    """The object arguments (Ref) among args, of the interface and kind asked for."""
+    return [a for a in args if isinstance(a, Ref) and
+            (interface is None or a.interface == interface) and (new is None or a.new == new)]
+
+
+def numbers(args):
+    return [a for a in args if isinstance(a, (int, float)) and not isinstance(a, bool)]
+
+
+def rect_of(args):
+    """(x, y, width, height) from a message's four integer arguments."""
+    values = numbers(args)
+    if len(values) != 4:
+        raise ValueError(f"not a rectangle: {args}")
+    return tuple(int(v) for v in values)
+
 
 # weston.ini for the tests: no panel, whose launchers a stray click would start (a terminal over
 # the game); the desktop in one colour, which tells free places on the screen from windows; no
@@ -68,11 +179,36 @@ def overlap(a, b):
     return a[0] < b[0] + b[2] and b[0] < a[0] + a[2] and a[1] < b[1] + b[3] and b[1] < a[1] + a[3]
 
 
-def surface_named(args):
-    """The wl_surface id in an event's arguments; None for "nil", a surface the program has
-    destroyed meanwhile."""
-    named = OBJECT.search(args)
-    return int(named.group(2)) if named else None
+# The title bar and borders that the program's windows carry inside their surface where the
+# compositor draws no title bar (weston, mutter): the program's own title bar on Qt 6.4, Qt's own
+# on later Qt, both with 3 px borders and a 30 px bar (left, top, right, bottom). The tests check
+# the windows against it; where a window's parts lie is read from the program's log (Frame).
+DECORATION = (3, 30, 3, 3)
+
+
+class Frame(namedtuple("Frame", "surface geometry content")):
+    """Where a toplevel's parts lie in its surface, in surface-local pixels (x, y, width,
+    height), as the program told the compositor:
+
+    surface   the surface, by the size of its buffers (or of its viewport) at the last commit;
+              None before the first
+    geometry  the window geometry (xdg_surface.set_window_geometry): the window with the title
+              bar and borders the program draws, without shadows
+    content   the window itself (for the main window its menu bar and client area): its top-left
+              corner is where the program's opaque region starts (Qt marks the window opaque and
+              leaves its own title bar and borders out), its size the fixed size that the
+              program asked for before it had a title bar. Qt 6.4 asks for that size alone; Qt
+              6.8 asks again once it has a title bar, then with the title bar counted in (the
+              window geometry's size, as xdg-shell reads the sizes)."""
+
+    @property
+    def decoration(self):
+        """(left, top, right, bottom): the title bar and borders that the program draws around
+        the content inside the window geometry; all 0 where the compositor draws them outside
+        the surface (KWin's server-side decoration)."""
+        gx, gy, gw, gh = self.geometry
+        cx, cy, cw, ch = self.content
+        return cx - gx, cy - gy, gx + gw - cx - cw, gy + gh - cy - ch
 
 
 class Toplevel:
@@ -85,13 +221,49 @@ class Toplevel:
         self.parent = None  # the Toplevel named by set_parent
         self.alive = True
         self.geometry = None  # the last set_window_geometry (x, y, width, height)
-        self.min_size = None
+        self.min_size = None  # the last set_min_size and set_max_size
         self.max_size = None
+        self.first_sizes = {}  # "min_size", "max_size" -> the first one asked for
         self.maximize_requests = 0
+
+    @property
+    def fixed_size(self):
+        """The size the window was first fixed at (the first equal minimum and maximum), or
+        None."""
+        first = self.first_sizes.get("min_size")
+        return first if first and first == self.first_sizes.get("max_size") and all(first) \
+            else None
 
     def __repr__(self):
         parent = self.parent.title if self.parent else None
         return f"<toplevel {self.title!r} parent {parent!r}{'' if self.alive else ' gone'}>"
+
+
+class SurfaceState:
+    """What the log tells of one wl_surface: its opaque region and its size."""
+
+    def __init__(self):
+        self.opaque = None  # the bounding rectangle of the last opaque region, None for none
+        self.size = None  # (width, height) in surface-local pixels at the last commit
+        self.pending_buffer = None  # (width, height) of the buffer attached since the commit
+        self.scale = 1
+        self.pending_scale = None
+        self.destination = None  # the viewport's destination size, None while unset
+        self.pending_destination = None
+
+    def commit(self):
+        if self.pending_scale is not None:
+            self.scale, self.pending_scale = self.pending_scale, None
+        if self.pending_destination is not None:
+            self.destination = (None if self.pending_destination == (-1, -1)
+                                else self.pending_destination)
+            self.pending_destination = None
+        if self.pending_buffer is not None:
+            width, height = self.pending_buffer
+            self.size = (width // self.scale, height // self.scale)
+            self.pending_buffer = None
+        if self.destination and self.size:
+            self.size = self.destination
 
 
 class Protocol:
@@ -104,6 +276,10 @@ class Protocol:
         self.toplevels = []  # every toplevel, in the order of creation
         self.alive = {}  # object id -> Toplevel
         self.xdg_surfaces = {}  # xdg_surface id -> wl_surface id
+        self.surfaces = {}  # wl_surface id -> SurfaceState
+        self.regions = {}  # wl_region id -> the rectangles added to it
+        self.buffers = {}  # wl_buffer id -> (width, height)
+        self.viewports = {}  # wp_viewport id -> wl_surface id
         self.popups = set()
         self.popups_refused = 0  # popup_done before the popup was shown
         self.popups_granted = set()  # popups weston configured: it took their grab
@@ -124,66 +300,148 @@ class Protocol:
         lines = (self.partial + chunk).split(b"\n")
         self.partial = lines.pop()
         for line in lines:
-            self._handle(line.decode("utf-8", "replace"))
+            self.handle(line.decode("utf-8", "replace"))
         return self
 
-    def _handle(self, line):
+    def surface(self, surface_id):
+        return self.surfaces.setdefault(surface_id, SurfaceState())
+
+    def handle(self, line):
+        """Takes one line of the log into account."""
         if "fatal error" in line or "Wayland connection" in line:
             self.errors.append(line.strip())
-        match = PROTOCOL_LINE.match(line)
-        if not match:
+        message = parse_line(line)
+        if message is None:
             return
-        stamp, request, interface, object_id, message, args = match.groups()
-        stamp, object_id = float(stamp), int(object_id)
-        if interface == "wl_display" and message == "error":
-            self.errors.append(line.strip())
-        elif request and interface == "xdg_wm_base" and message == "get_xdg_surface":
-            (_, new), (_, surface) = NEW_ID.findall(args)[0], OBJECT.findall(args)[1]
-            self.xdg_surfaces[int(new)] = int(surface)
-        elif request and interface == "xdg_surface" and message == "get_toplevel":
-            toplevel = Toplevel(int(NEW_ID.search(args).group(2)), self.xdg_surfaces.get(object_id))
-            self.toplevels.append(toplevel)
-            self.alive[toplevel.object_id] = toplevel
-        elif request and interface == "xdg_surface" and message == "get_popup":
-            self.popups.add(int(NEW_ID.search(args).group(2)))
-        elif request and interface == "xdg_popup" and message == "destroy":
-            self.popups.discard(object_id)
-            self.popups_granted.discard(object_id)
-        elif not request and interface == "xdg_popup" and message == "configure":
-            self.popups_granted.add(object_id)
-        elif not request and interface == "xdg_popup" and message == "popup_done":
-            self.popups_refused += 1
-        elif request and interface == "xdg_surface" and message == "set_window_geometry":
-            owner = self._toplevel_of_xdg_surface(object_id)
-            if owner:
-                owner.geometry = tuple(int(v) for v in args.split(","))
-        elif request and interface == "xdg_toplevel" and object_id in self.alive:
-            self._handle_toplevel(self.alive[object_id], message, args)
-        elif not request and interface == "wl_keyboard" and message == "enter":
-            self.keyboard_surface = surface_named(args)
-        elif not request and interface == "wl_keyboard" and message == "leave":
-            self.keyboard_surface = None
-        elif not request and interface == "wl_pointer":
-            self._handle_pointer(message, args, stamp)
-        elif request and interface == "wl_surface" and message in ("damage", "damage_buffer"):
-            rect = tuple(int(v) for v in args.split(","))
-            self.pending_damage.setdefault(object_id, []).append(rect)
-        elif request and interface == "wl_surface" and message == "commit":
-            self.commits.append((stamp, object_id, self.pending_damage.pop(object_id, [])))
+        handler = getattr(self, f"_{'request' if message.sent else 'event'}_"
+                                f"{message.interface}_{message.name}", None)
+        if handler is not None:
+            handler(message, message.args)
+        elif message.sent and message.interface == "xdg_toplevel" and \
+                message.object in self.alive:
+            self._handle_toplevel(self.alive[message.object], message.name, message.args)
 
-    def _handle_pointer(self, message, args, stamp):
-        # The program holds two wl_pointers (Qt's and the title bar's); both hear every event.
-        if message in ("enter", "motion"):
-            self.pointer_events += 1
-        if message == "enter":
-            self.pointer_surface = surface_named(args)
-            self.pointer_at = tuple(float(v) for v in NUMBER.findall(OBJECT.sub("", args))[-2:])
-        elif message == "motion":
-            self.pointer_at = tuple(float(v) for v in NUMBER.findall(args)[-2:])
-        elif message == "leave":
-            self.pointer_surface = None
-            self.pointer_at = None
-            self.pointer_left_at = stamp
+    # -- requests
+
+    def _request_wl_compositor_create_surface(self, message, args):
+        self.surfaces[objects(args, new=True)[0].id] = SurfaceState()
+
+    def _request_wl_compositor_create_region(self, message, args):
+        self.regions[objects(args, new=True)[0].id] = []
+
+    def _request_wl_region_add(self, message, args):
+        self.regions.setdefault(message.object, []).append(rect_of(args))
+
+    def _request_wl_surface_set_opaque_region(self, message, args):
+        region = objects(args)
+        rects = self.regions.get(region[0].id) if region else None
+        self.surface(message.object).opaque = bounding(rects) if rects else None
+
+    def _request_wl_shm_pool_create_buffer(self, message, args):
+        _, width, height, _, _ = numbers(args)
+        self.buffers[objects(args, new=True)[0].id] = (width, height)
+
+    def _request_zwp_linux_buffer_params_v1_create_immed(self, message, args):
+        width, height = numbers(args)[:2]
+        self.buffers[objects(args, new=True)[0].id] = (width, height)
+
+    def _request_wl_surface_attach(self, message, args):
+        buffer = objects(args)
+        if buffer and buffer[0].id in self.buffers:
+            self.surface(message.object).pending_buffer = self.buffers[buffer[0].id]
+
+    def _request_wl_surface_set_buffer_scale(self, message, args):
+        self.surface(message.object).pending_scale = max(1, numbers(args)[0])
+
+    def _request_wp_viewporter_get_viewport(self, message, args):
+        self.viewports[objects(args, new=True)[0].id] = objects(args, new=False)[0].id
+
+    def _request_wp_viewport_set_destination(self, message, args):
+        surface = self.viewports.get(message.object)
+        if surface is not None:
+            self.surface(surface).pending_destination = tuple(numbers(args))
+
+    def _request_wl_surface_damage(self, message, args):
+        self.pending_damage.setdefault(message.object, []).append(rect_of(args))
+
+    _request_wl_surface_damage_buffer = _request_wl_surface_damage
+
+    def _request_wl_surface_commit(self, message, args):
+        self.surface(message.object).commit()
+        self.commits.append((message.stamp, message.object,
+                             self.pending_damage.pop(message.object, [])))
+
+    def _request_xdg_wm_base_get_xdg_surface(self, message, args):
+        new, = objects(args, new=True)
+        surface, = objects(args, new=False)
+        self.xdg_surfaces[new.id] = surface.id
+
+    def _request_xdg_surface_get_toplevel(self, message, args):
+        toplevel = Toplevel(objects(args, new=True)[0].id, self.xdg_surfaces.get(message.object))
+        self.toplevels.append(toplevel)
+        self.alive[toplevel.object_id] = toplevel
+
+    def _request_xdg_surface_get_popup(self, message, args):
+        self.popups.add(objects(args, new=True)[0].id)
+
+    def _request_xdg_popup_destroy(self, message, args):
+        self.popups.discard(message.object)
+        self.popups_granted.discard(message.object)
+
+    def _request_xdg_surface_set_window_geometry(self, message, args):
+        owner = self._toplevel_of_xdg_surface(message.object)
+        if owner:
+            owner.geometry = rect_of(args)
+
+    def _handle_toplevel(self, toplevel, name, args):
+        if name == "set_title":
+            toplevel.title = args[0]
+        elif name == "set_parent":
+            parent = objects(args)
+            toplevel.parent = self.alive.get(parent[0].id) if parent else None
+        elif name in ("set_min_size", "set_max_size"):
+            size = tuple(numbers(args))
+            setattr(toplevel, name[4:], size)
+            toplevel.first_sizes.setdefault(name[4:], size)
+        elif name == "set_maximized":
+            toplevel.maximize_requests += 1
+        elif name == "destroy":
+            toplevel.alive = False
+            del self.alive[toplevel.object_id]
+
+    # -- events
+
+    def _event_wl_display_error(self, message, args):
+        self.errors.append(f"wl_display.error{tuple(args)}")
+
+    def _event_xdg_popup_configure(self, message, args):
+        self.popups_granted.add(message.object)
+
+    def _event_xdg_popup_popup_done(self, message, args):
+        self.popups_refused += 1
+
+    def _event_wl_keyboard_enter(self, message, args):
+        self.keyboard_surface = surface_named(args)
+
+    def _event_wl_keyboard_leave(self, message, args):
+        self.keyboard_surface = None
+
+    # The program holds two wl_pointers (Qt's and the title bar's); both hear every event.
+    def _event_wl_pointer_enter(self, message, args):
+        self.pointer_events += 1
+        self.pointer_surface = surface_named(args)
+        self.pointer_at = tuple(float(v) for v in numbers(args)[-2:])
+
+    def _event_wl_pointer_motion(self, message, args):
+        self.pointer_events += 1
+        self.pointer_at = tuple(float(v) for v in numbers(args)[-2:])
+
+    def _event_wl_pointer_leave(self, message, args):
+        self.pointer_surface = None
+        self.pointer_at = None
+        self.pointer_left_at = message.stamp
+
+    # -- questions
 
     def last_commit(self, surface, rect, after, before):
         """The log time of the surface's last commit between the two log times that repaints
@@ -195,20 +453,24 @@ class Protocol:
                 found = stamp
         return found
 
-    def _handle_toplevel(self, toplevel, message, args):
-        if message == "set_title":
-            toplevel.title = args[1:-1]
-        elif message == "set_parent":
-            parent = OBJECT.search(args)
-            toplevel.parent = self.alive.get(int(parent.group(2))) if parent else None
-        elif message in ("set_min_size", "set_max_size"):
-            size = tuple(int(v) for v in args.split(","))
-            setattr(toplevel, message[4:], size)
-        elif message == "set_maximized":
-            toplevel.maximize_requests += 1
-        elif message == "destroy":
-            toplevel.alive = False
-            del self.alive[toplevel.object_id]
+    def frame(self, toplevel):
+        """The toplevel's Frame, from what the program has told of it so far; fails when the
+        log does not tell where its content lies."""
+        state = self.surfaces.get(toplevel.surface) or SurfaceState()
+        surface = (0, 0, *state.size) if state.size else None
+        geometry = toplevel.geometry or surface
+        size = toplevel.fixed_size or (state.opaque[2:] if state.opaque else None)
+        corner = state.opaque[:2] if state.opaque else (geometry[:2] if geometry else None)
+        check(geometry is not None and size is not None and corner is not None,
+              f"{toplevel}: the log does not tell where its content lies (window geometry "
+              f"{toplevel.geometry}, surface {surface}, opaque region {state.opaque}, first "
+              f"sizes {toplevel.first_sizes})")
+        frame = Frame(surface, geometry, (*corner, *size))
+        check(all(side >= 0 for side in frame.decoration) and
+              (surface is None or contains(surface, geometry)),
+              f"{toplevel}: its content {frame.content} does not lie in its window geometry "
+              f"{geometry} inside its surface {surface}")
+        return frame
 
     def _toplevel_of_xdg_surface(self, xdg_surface):
         surface = self.xdg_surfaces.get(xdg_surface)
@@ -219,6 +481,27 @@ class Protocol:
 
     def open_toplevels(self):
         return list(self.alive.values())
+
+
+def surface_named(args):
+    """The wl_surface id in an event's arguments; None for "nil", a surface the program has
+    destroyed meanwhile."""
+    named = objects(args, "wl_surface")
+    return named[0].id if named else None
+
+
+def bounding(rects):
+    left = min(r[0] for r in rects)
+    top = min(r[1] for r in rects)
+    right = max(r[0] + r[2] for r in rects)
+    bottom = max(r[1] + r[3] for r in rects)
+    return left, top, right - left, bottom - top
+
+
+def contains(outer, inner):
+    return (outer[0] <= inner[0] and outer[1] <= inner[1] and
+            inner[0] + inner[2] <= outer[0] + outer[2] and
+            inner[1] + inner[3] <= outer[1] + outer[3])
 
 
 class Weston:
@@ -309,10 +592,13 @@ class WaylandGame(e2e.Game):
         self.main = self.main_toplevel.object_id
         self.wait_keyboard(self.main_toplevel)
         self.find_client_area()
-        # The window's fixed height holds the menu bar (a maximize request lifts the limits).
-        fixed = self.main_toplevel.max_size
-        check(fixed and fixed[1] > e2e.CLIENT_HEIGHT, f"the main window's fixed size is {fixed}")
-        self.menu_height = fixed[1] - e2e.CLIENT_HEIGHT
+        # The window's content holds the menu bar above the client area.
+        frame = self.frame()
+        height = frame.content[3]
+        check(height > e2e.CLIENT_HEIGHT, f"the main window's content is {frame.content[2]} x "
+                                          f"{height}, no room for a menu bar: {frame}")
+        self.menu_height = height - e2e.CLIENT_HEIGHT
+        log(f"main window: {frame}, decoration {frame.decoration}, menu bar {self.menu_height} px")
         return self.main_toplevel
 
     def find_client_area(self):
@@ -386,18 +672,38 @@ class WaylandGame(e2e.Game):
                 e2e.log(f"{box} still open after {key} (attempt {attempt})")
         raise e2e.TestFailure(f"{box} did not close after {attempts} presses of {key}")
 
-    # -- the pointer
+    # -- where the windows lie
+
+    def frame(self, toplevel=None):
+        """Where the parts of the toplevel (the main window by default) lie in its surface, as
+        the program's log tells (Frame)."""
+        return self.protocol.update().frame(toplevel or self.main_toplevel)
+
+    def surface_origin(self, toplevel, client_origin):
+        """The screen position of the toplevel's surface, from the screen position of its
+        client area: the content below the menu bar for the main window, the whole content for
+        the others. The one place where screen and surface-local positions are tied together;
+        the content's place in the surface is the program's own word (frame)."""
+        cx, cy = self.frame(toplevel).content[:2]
+        below = self.menu_height if toplevel is self.main_toplevel else 0
+        return client_origin[0] - cx, client_origin[1] - cy - below
+
+    def client_origin_of(self, toplevel, surface_origin):
+        """The screen position of the toplevel's client area, from that of its surface (the
+        reverse of surface_origin)."""
+        left, top = self.surface_origin(toplevel, (0, 0))
+        return surface_origin[0] - left, surface_origin[1] - top
 
     def main_surface_origin(self):
-        """The screen position of the main window's surface: Qt's title bar and the menu bar lie
-        above the client area."""
-        ox, oy = self.origin
-        return ox - DECORATION[0], oy - self.menu_height - DECORATION[1]
+        """The screen position of the main window's surface: the title bar the program draws
+        and the menu bar lie above the client area."""
+        return self.surface_origin(self.main_toplevel, self.origin)
 
-    @staticmethod
-    def box_surface_origin(client_origin):
+    def box_surface_origin(self, box, client_origin):
         """The screen position of a box's surface, from its client area's (no menu bar)."""
-        return client_origin[0] - DECORATION[0], client_origin[1] - DECORATION[1]
+        return self.surface_origin(box, client_origin)
+
+    # -- the pointer
 
     def point(self, x, y, toplevel=None, surface_origin=None, attempts=3):
         """Moves the pointer to (x, y) on the screen and returns once the program has been told
@@ -516,11 +822,12 @@ class WaylandGame(e2e.Game):
                        "the menu to close")
 
     def press_cell(self, col, row, button=1):
-        """Clicks the cell, then moves the pointer onto the margin: weston draws the pointer into
-        its output, where it would cover the cell's picture."""
+        """Clicks the cell, then moves the pointer onto the bare desktop: weston draws the
+        pointer into its output, where it would cover the cell's picture, and a box the dig opens
+        may stand over any part of the main window (weston 14 places a box over its parent's
+        top-left corner, where the margin is)."""
         self.click(*self.cell_centre(col, row), button=button)
-        ox, oy = self.origin
-        self.point(ox + 4, oy + 4)
+        self.park_pointer()
 
     # -- the status bar
 
