@@ -38,25 +38,22 @@ struct WaylandPointerFocus::Listeners {
       [](void*, wl_seat*, const char*) {},
   };
 
-  // Only the crossings matter; every other event is heard and dropped.
-  static constexpr wl_pointer_listener kPointer = {
-      [](void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t, wl_fixed_t) {
-        Self(data)->focus_ = surface;
-      },
-      [](void* data, wl_pointer*, uint32_t, wl_surface*) { Self(data)->focus_ = nullptr; },
-      [](void*, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {},
-      [](void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t) {},
-      [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {},
-      [](void*, wl_pointer*) {},
-      [](void*, wl_pointer*, uint32_t) {},
-      [](void*, wl_pointer*, uint32_t, uint32_t) {},
-      [](void*, wl_pointer*, uint32_t, int32_t) {},
-      [](void*, wl_pointer*, uint32_t, int32_t) {},
-#ifdef WL_POINTER_AXIS_RELATIVE_DIRECTION_SINCE_VERSION
-      // libwayland 1.22 and later (Debian 13) know one more event
-      [](void*, wl_pointer*, uint32_t, uint32_t) {},
-#endif
-  };
+  // Only the crossings matter; every other event of a version-1 seat's pointer is heard and
+  // dropped. The events later versions added (frame, axis_source, ..., warp, one more with
+  // nearly every libwayland release) are never sent to it, so their members stay empty,
+  // whichever libwayland the listener is compiled against.
+  static constexpr wl_pointer_listener kPointer = [] {
+    wl_pointer_listener listener{};
+    listener.enter = [](void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t,
+                        wl_fixed_t) { Self(data)->focus_ = surface; };
+    listener.leave = [](void* data, wl_pointer*, uint32_t, wl_surface*) {
+      Self(data)->focus_ = nullptr;
+    };
+    listener.motion = [](void*, wl_pointer*, uint32_t, wl_fixed_t, wl_fixed_t) {};
+    listener.button = [](void*, wl_pointer*, uint32_t, uint32_t, uint32_t, uint32_t) {};
+    listener.axis = [](void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {};
+    return listener;
+  }();
 };
 
 std::unique_ptr<WaylandPointerFocus> WaylandPointerFocus::Create() {
