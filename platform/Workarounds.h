@@ -27,7 +27,7 @@ enum class Workaround {
   WaylandModalHint,      // Qt does not tell mutter that a box is modal
   KeyboardToModal,       // a Wayland compositor gives the keyboard to a window a box blocks
   NoCloseWhileBlocked,   // Qt's Wayland client closes a window that a box blocks
-  SpokenAnnouncements,   // Orca 43 hears no change of a title, a label or a table cell from Qt
+  SpokenAnnouncements,   // Qt 6.4 has no announcement; Orca 43 hears a notification that shows
   BoardReadByCell,       // Orca 43 reads a whole row of a table at every move up or down
   BoxTextOnButton,       // Orca 43 skips a box's text when a click it handles late opened it
   ActivationAfterPopup,  // Qt's Wayland activation crashes while a closed menu has the focus
@@ -54,7 +54,7 @@ inline constexpr std::array<WorkaroundRow, static_cast<std::size_t>(Workaround::
         {Workaround::WaylandModalHint, "WaylandModalHint", 0, 0},
         {Workaround::KeyboardToModal, "KeyboardToModal", 0, 0},
         {Workaround::NoCloseWhileBlocked, "NoCloseWhileBlocked", 0, 0},
-        {Workaround::SpokenAnnouncements, "SpokenAnnouncements", 0, 0},
+        {Workaround::SpokenAnnouncements, "SpokenAnnouncements", 6, 8},
         {Workaround::BoardReadByCell, "BoardReadByCell", 0, 0},
         {Workaround::BoxTextOnButton, "BoxTextOnButton", 0, 0},
         {Workaround::ActivationAfterPopup, "ActivationAfterPopup", 0, 0},

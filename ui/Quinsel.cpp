@@ -200,7 +200,8 @@ void TSF::SpielFeldMouseDown(Qt::MouseButton, TShiftState Shift, int X, int Y) {
   game_.SpielFeldMouseDown(Shift, X, Y);
 }
 
-// Work-around SpokenAnnouncements: Orca 43 hears no new title and no changed cell or panel.
+// Orca hears no new title and no changed cell or panel from Qt's own events (Orca 48 drops the
+// title's change as unchanged): a dig's news are announced (Announcement.h).
 void TSF::AnnounceDigNews() {
   const DigNews news = std::exchange(digNews_, {});
   Announce(news.cell);
@@ -209,8 +210,7 @@ void TSF::AnnounceDigNews() {
 }
 
 void TSF::Announce(const QString& text) {
-  if (!text.isEmpty() && WorkaroundNeeded(Workaround::SpokenAnnouncements))
-    StatusBar->Announce(text);
+  if (!text.isEmpty()) StatusBar->Announce(text);
 }
 
 void TSF::SpielFeldMouseMove(TShiftState, int X, int Y) {

@@ -1,5 +1,7 @@
 #include "platform/accessibility/Announcement.h"
 
+#include "platform/Workarounds.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QVariant>
@@ -7,6 +9,7 @@
 
 namespace varudov {
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 namespace {
 
 constexpr char kSlotProperty[] = "varudovAnnouncementSlot";
@@ -51,9 +54,21 @@ QWidget* NextSlot(QWidget& host) {
 }
 
 }  // namespace
+#endif
 
 void Announce(QWidget& host, const QString& text) {
   if (!QAccessible::isActive() || text.isEmpty()) return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  // Qt 6.8 announces a text itself. Sourced on the top-level window (a frame), each reaches
+  // Orca 48 at once: from another object Orca drops a second announcement within 0.1 s.
+  if (QWidget* window = host.window()) {
+    QAccessibleAnnouncementEvent announcement(window, text);
+    QAccessible::updateAccessibility(&announcement);
+  }
+#else
+  // Work-around SpokenAnnouncements: Qt 6.4 has no announcement; Orca 43 speaks a
+  // notification that shows.
+  if (!WorkaroundNeeded(Workaround::SpokenAnnouncements)) return;
   InstallAnnouncementAccessibility();
   QWidget* slot = NextSlot(host);
   slot->setAccessibleName(text);
@@ -62,6 +77,7 @@ void Announce(QWidget& host, const QString& text) {
   // window.
   slot->show();
   slot->hide();
+#endif
 }
 
 }  // namespace varudov

@@ -75,7 +75,11 @@ class TGridCellAccessible : public TAccessibleLeaf<QWidget>, public QAccessibleT
   int rowIndex() const override { return row_; }
   int columnExtent() const override { return 1; }
   int rowExtent() const override { return 1; }
-  QAccessibleInterface* table() const override { return parent(); }
+  // A pane's cell names no table: Orca 48 asks a cell for its table first, and reads the whole
+  // row of whatever it gets at every move up or down (work-around BoardReadByCell).
+  QAccessibleInterface* table() const override {
+    return GridRole() == QAccessible::Table ? parent() : nullptr;
+  }
 
   const QWidget* Grid() const { return owner_.data(); }
   int Index() const { return row_ * GridOf(owner_)->ColCount() + col_; }  // while valid

@@ -87,14 +87,34 @@ TEST_F(StatusBarAccessibleTest, PanelsGoWithTheBar) {
   EXPECT_EQ(QAccessible::accessibleInterface(panel), nullptr);
 }
 
+// Announced one after the other, more than a bar's notifications in a row.
+const std::vector<QString> kTexts = {
+    "Maulwurf", " Entfernungen: (3,16)  ", "Varudovadure", "a", "b", "Truhe"};
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+// What the bar announces a screen reader speaks at once: each text an announcement of the bar's
+// window, in order, from the window itself (Orca 48 drops a second one within 0.1 s from any
+// other object); no notification shows.
+TEST_F(StatusBarAccessibleEvents, EachAnnouncementIsAnAnnouncementOfTheBarsWindow) {
+  AccessibleEventRecorder recorder;
+  for (const QString& text : kTexts) bar_->Announce(text);
+
+  std::vector<QString> announced;
+  for (const auto& event : recorder.Of(QAccessible::Announcement)) {
+    EXPECT_EQ(event.object.data(), static_cast<QObject*>(bar_->window()));
+    announced.push_back(event.message);
+  }
+  EXPECT_EQ(announced, kTexts);
+  EXPECT_TRUE(recorder.Of(QAccessible::ObjectShow).empty());
+  EXPECT_EQ(Bar()->childCount(), 2);
+}
+#else
 // What the bar announces a screen reader speaks at once: each text shows a notification of the
 // bar named by it, one after the other, more than its notifications in a row still each by its
 // own text; nothing of them is seen or takes the focus.
 TEST_F(StatusBarAccessibleEvents, EachAnnouncementShowsANotificationOfTheBarNamedByItsText) {
-  const std::vector<QString> texts = {
-      "Maulwurf", " Entfernungen: (3,16)  ", "Varudovadure", "a", "b", "Truhe"};
   AccessibleEventRecorder recorder;
-  for (const QString& text : texts) bar_->Announce(text);
+  for (const QString& text : kTexts) bar_->Announce(text);
 
   std::vector<QString> shown;
   for (const auto& event : recorder.Of(QAccessible::ObjectShow)) {
@@ -109,10 +129,11 @@ TEST_F(StatusBarAccessibleEvents, EachAnnouncementShowsANotificationOfTheBarName
     EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
     shown.push_back(event.name);
   }
-  EXPECT_EQ(shown, texts);
+  EXPECT_EQ(shown, kTexts);
   EXPECT_EQ(Bar()->childCount(), 2 + kAnnouncementSlots);
   EXPECT_EQ(NameOf(Bar()->child(0)), " Entfernung") << "the panels stay first";
 }
+#endif
 
 }  // namespace
 }  // namespace varudov

@@ -88,7 +88,8 @@ TEST_F(StringGridAccessibleTest, IsATableOfCellsWithRowColumnAndName) {
       EXPECT_EQ(position->rowIndex(), row);
       EXPECT_EQ(position->columnExtent(), 1);
       EXPECT_EQ(position->rowExtent(), 1);
-      EXPECT_EQ(position->table(), table);
+      EXPECT_EQ(position->table(), nullptr) << "a pane's cell names no table, or Orca 48 reads "
+                                               "the whole row at every move up or down";
       const QString content = col == 3 && row == 1 ? "Maulwurf" : "leer";
       EXPECT_EQ(NameOf(cell),
                 QStringLiteral("Spalte %1, Zeile %2: %3").arg(col).arg(row).arg(content));

@@ -28,6 +28,7 @@ struct SentEvent {
   QPointer<QObject> object;
   int child;
   QString name;
+  QString message;  // what an announcement says
 };
 
 // Whether Qt passes accessibility events on here. It does only while the platform's
@@ -76,7 +77,12 @@ class AccessibleEventRecorder {
     // An object on its way out is not asked for its interface.
     const bool going = event->type() == QAccessible::ObjectDestroyed;
     const QString name = going ? QString() : NameOf(event->accessibleInterface());
-    self->events_.push_back({event->type(), event->object(), event->child(), name});
+    QString message;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+      message = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#endif
+    self->events_.push_back({event->type(), event->object(), event->child(), name, message});
   }
 
   QAccessible::UpdateHandler previous_;

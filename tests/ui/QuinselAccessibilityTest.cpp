@@ -78,7 +78,8 @@ class QuinselAccessibilityEvents : public QuinselAccessibilityTest {
     QuinselAccessibilityTest::SetUp();
   }
 
-  // In order, what a screen reader was told unasked through the status bar's notifications,
+  // In order, what a screen reader was told unasked (announcements of the main window, before
+  // Qt 6.8 the status bar's notifications),
   // and "<box: caption>" where a message box opened.
   std::vector<QString> Told(const AccessibleEventRecorder& recorder) const {
     std::vector<QString> told;
@@ -87,6 +88,11 @@ class QuinselAccessibilityEvents : public QuinselAccessibilityTest {
         told.push_back(QStringLiteral("<box: %1>").arg(event.name));
         continue;
       }
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+      // Announcements of the main window itself: Orca 48 takes each one from a frame at once.
+      if (event.type == QAccessible::Announcement && event.object.data() == sf.get())
+        told.push_back(event.message);
+#endif
       if (event.type != QAccessible::ObjectShow || event.object.isNull()) continue;
       QAccessibleInterface* shown = AccessibleOf(event.object);
       if (shown != nullptr && shown->role() == QAccessible::Notification &&
