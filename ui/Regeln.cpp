@@ -65,8 +65,10 @@ void TRegelnBox::BuildControls() {
   Ueberschrift->move(126, 28);
   Ueberschrift->adjustSize();
   // A screen reader reads a window's labels of three words and more as it opens; the
-  // one-word heading is told as the window's description.
-  setAccessibleDescription(Ueberschrift->text());
+  // one-word heading is told as the window's description. Orca 48 leaves out a description
+  // that resembles the window's name ("Regeln", 0.71 alike by its measure, 0.7 its limit): with a
+  // full stop the heading, which sounds the same, is alike by 0.67 and spoken.
+  setAccessibleDescription(Ueberschrift->text() + QLatin1Char('.'));
 
   MemoRegeln->setGeometry(16, 96, 353, 153);
   MemoRegeln->setFont(KidsFont(13));
