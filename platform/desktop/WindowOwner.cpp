@@ -2,10 +2,12 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QLibraryInfo>
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
+#include <QVersionNumber>
 #include <QWindow>
 #include <optional>
 
@@ -59,9 +61,15 @@ class UnmaximizeOnRequest : public QObject {
     if (!IsMaximized()) return;
     if (!OnWayland()) {
       Unmaximize();
-    } else if (!fixedSize_) {  // asked for, not yet configured
+    } else if (!fixedSize_) {  // asked for (Qt 6.4), or already configured (later Qt)
       fixedSize_ = watched_->maximumSize();
       watched_->setMaximumSize(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+      // Qt 6.4 reports the state once as asked for and again as configured; later Qt only
+      // once the compositor has configured it.
+      if (QLibraryInfo::version() >= QVersionNumber(6, 5)) {
+        unmaximizeAfterFrame_ = true;
+        window_.update();
+      }
     } else {  // configured maximized
       unmaximizeAfterFrame_ = true;
       window_.update();

@@ -25,7 +25,7 @@ QString ProgramPluginFolder(const QString& pluginFile) {
 
 bool RunningQtTakesProgramPlugins() {
   const QVersionNumber running = QLibraryInfo::version();
-  return running.majorVersion() == 6 && running.minorVersion() == 4;
+  return running.majorVersion() == QT_VERSION_MAJOR && running.minorVersion() == QT_VERSION_MINOR;
 }
 
 }  // namespace varudov

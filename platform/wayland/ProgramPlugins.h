@@ -11,7 +11,8 @@ namespace varudov {
 // holds it. Asks nothing of the application object, which need not exist yet.
 QString ProgramPluginFolder(const QString& pluginFile);
 
-// Whether the running Qt is the 6.4 whose interfaces the plugins implement.
+// Whether the running Qt is the one the program and its plugins were built against (same major
+// and minor version): the plugins implement that Qt's private interfaces.
 bool RunningQtTakesProgramPlugins();
 
 }  // namespace varudov

@@ -1,10 +1,19 @@
-// The two classes of Qt 6.4's Wayland client that a title bar plugin implements, declared as
-// the library exports them. Debian 12 installs no private headers of Qt's Wayland client
-// (qt6-wayland-dev holds the public ones only), so they are written out here; the functions
-// are those of libQt6WaylandClient.so.6, and the virtual functions stand in the library's order.
-// Built only against Qt 6.4 (CMakeLists.txt), and chosen only while a Qt 6.4 runs
-// (platform/wayland/OwnTitleBar.cpp).
+// The two classes of Qt's Wayland client that a title bar plugin implements. Where Qt installs
+// the private headers of its Wayland client (Debian 13: qt6-wayland-private-dev), they come
+// from there. Debian 12 installs none (qt6-wayland-dev holds the public ones only), so for
+// Qt 6.4 they are declared here as the library exports them; the functions are those of
+// libQt6WaylandClient.so.6, and the virtual functions stand in the library's order. The plugin
+// is chosen only while the Qt it was built against runs (platform/wayland/OwnTitleBar.cpp).
 #pragma once
+
+#if VARUDOV_QT_WAYLAND_PRIVATE_HEADERS
+
+#include <QtWaylandClient/private/qwaylandabstractdecoration_p.h>
+#include <QtWaylandClient/private/qwaylanddecorationplugin_p.h>
+
+#define VARUDOV_WAYLAND_DECORATION_IID QWaylandDecorationFactoryInterface_iid
+
+#else
 
 #include <QEventPoint>
 #include <QImage>
@@ -84,3 +93,5 @@ class QWaylandDecorationPlugin : public QObject {
 };
 
 }  // namespace QtWaylandClient
+
+#endif  // VARUDOV_QT_WAYLAND_PRIVATE_HEADERS
