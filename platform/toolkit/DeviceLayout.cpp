@@ -104,6 +104,8 @@ GridLayout LayOutGrid(qreal scale, const QRect& logical, int cols, int rows, int
   constexpr int kEdgeRings = 2;
   GridLayout grid;
   grid.widget = DeviceRect(scale, logical);
+  grid.cellArea = grid.widget;
+  if (cols < 1 || rows < 1) return grid;  // no cells to spread
   const QSize smallestCell = DevicePictureSize(scale, QSize(cellSize, cellSize));
   const auto cellRoom = [&](int extent, int count, int line) {
     return extent - 2 * kEdgeRings * line - (count - 1) * line;
