@@ -78,11 +78,21 @@ def click_maximize(game):
     game.click(*button)
     e2e.wait_until(lambda: game.windows() and main.maximize_requests > before,
                    "the maximize request")
-    # The compositor would end the connection at the next commit: repaint, then look.
-    game.point(ox + 4, oy + 100)
+    # The compositor would end the connection at the next commit: repaint, then look. The
+    # surface is placed as before the click: its window geometry may be the maximized one now.
+    game.point(ox + 4, oy + 100, surface_origin=(surface_left, surface_top))
     time.sleep(1.0)
     check(not game.protocol_errors(), f"protocol errors: {game.protocol_errors()}")
     game.check_running()
+
+    # Qt 6.4 lets the window take the maximized size for a moment (work-around KeepUnmaximized)
+    # and turns back once a frame in that state is committed, later in a slow build: the size
+    # is judged once the window geometry is the one it had before the click.
+    def back_at_its_geometry():
+        game.protocol.update()
+        return main.geometry == frame.geometry
+
+    e2e.wait_until(back_at_its_geometry, f"the window geometry {frame.geometry} again")
     origin = game.find_client_area()
     check_client_size(game)
     log(f"after maximize: still {game.frame().geometry}, client area at {origin}")
