@@ -124,6 +124,15 @@ LINES_1_23 = [
 ]
 
 # The program's own output between the protocol lines.
+# libwayland 1.26 (Debian unstable) writes the time of day.
+LINES_1_26 = [
+    ("[00:53:43.526590] {Default Queue}  -> wl_display#1.get_registry(new id wl_registry#2)",
+     Message(3223526.59, "Default Queue", True, "wl_display", 1, "get_registry",
+             [new("wl_registry", 2)])),
+    ("[00:53:43.527072] {Display Queue} wl_display#1.delete_id(3)",
+     Message(3223527.072, "Display Queue", False, "wl_display", 1, "delete_id", [3])),
+]
+
 OTHER_LINES = [
     "qt.qpa.wayland.textinput: virtual void QtWaylandClient::QWaylandTextInputv3::"
     "zwp_text_input_v3_leave(wl_surface*) Got leave event for surface 0x0 focused surface "
@@ -326,6 +335,9 @@ class LogLines(unittest.TestCase):
 
     def test_libwayland_1_23(self):
         self.check_lines(LINES_1_23)
+
+    def test_libwayland_1_26(self):
+        self.check_lines(LINES_1_26)
 
     def test_the_program_s_own_output(self):
         for line in OTHER_LINES:

@@ -42,7 +42,7 @@ from e2e import check, log
 # the program destroyed meanwhile is written with "discarded " before it: it never reached the
 # program, and the parser leaves it out.
 PROTOCOL_LINE = re.compile(
-    r"^\[\s*(?P<stamp>\d+(?:\.\d+)?)\]\s"
+    r"^\[\s*(?P<stamp>\d+(?:\.\d+)?|\d\d:\d\d:\d\d\.\d+)\]\s"
     r"(?:\{(?P<queue>[^}]*)\}\s)?"
     r"\s*(?P<discarded>discarded\s+)?"
     r"(?P<sent>->\s+)?"
@@ -109,6 +109,15 @@ def parse_arguments(text):
     return values
 
 
+def log_time(stamp):
+    """A line's time in milliseconds: libwayland 1.21 and 1.23 write milliseconds of a clock of
+    their own, 1.26 the time of day ("00:53:43.526590")."""
+    if ":" not in stamp:
+        return float(stamp)
+    hours, minutes, seconds = stamp.split(":")
+    return round((int(hours) * 3600 + int(minutes) * 60 + float(seconds)) * 1000, 3)
+
+
 def parse_line(line):
     """The Message of one line of the log, or None for a line that is no message the program
     sent or received (its own output, a discarded event)."""
@@ -119,7 +128,7 @@ def parse_line(line):
         args = parse_arguments(match.group("args"))
     except ValueError:
         return None
-    return Message(float(match.group("stamp")), match.group("queue"), bool(match.group("sent")),
+    return Message(log_time(match.group("stamp")), match.group("queue"), bool(match.group("sent")),
                    match.group("interface"), int(match.group("object")), match.group("message"),
                    args)
 
