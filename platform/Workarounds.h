@@ -19,21 +19,22 @@
 namespace varudov {
 
 enum class Workaround {
-  WaylandPointerFocus,   // Qt reports the move onto its Wayland title bar as a Leave
-  WaylandFrameSettle,    // Qt 6.4 destroys a frame callback on two threads when a window hides
-  KeepUnmaximized,       // Qt's Wayland title bar maximizes windows of fixed size
-  KeyboardBack,          // nobody gives the keyboard back when a box closes
-  ExitWithoutTeardown,   // Qt 6.4's Wayland client can hang in its teardown
-  WaylandModalHint,      // Qt does not tell mutter that a box is modal
-  KeyboardToModal,       // a Wayland compositor gives the keyboard to a window a box blocks
-  NoCloseWhileBlocked,   // Qt's Wayland client closes a window that a box blocks
-  SpokenAnnouncements,   // Qt 6.4 has no announcement; Orca 43 hears a notification that shows
-  BoardReadByCell,       // Orca 43 reads a whole row of a table at every move up or down
-  BoxTextOnButton,       // Orca 43 skips a box's text when a click it handles late opened it
-  ActivationAfterPopup,  // Qt's Wayland activation crashes while a closed menu has the focus
-  OwnTitleBar,           // Qt 6.4's Wayland title bar cuts titles under buttons it should not draw
-  SharedMemoryBuffers,   // Qt 6.4 loads EGL on Wayland for windows that paint in shared memory
-  Count                  // not a row: the number of rows
+  WaylandPointerFocus,    // Qt reports the move onto its Wayland title bar as a Leave
+  WaylandFrameSettle,     // Qt 6.4 destroys a frame callback on two threads when a window hides
+  KeepUnmaximized,        // Qt's Wayland title bar maximizes windows of fixed size
+  KeyboardBack,           // nobody gives the keyboard back when a box closes
+  ExitWithoutTeardown,    // Qt 6.4's Wayland client can hang in its teardown
+  WaylandModalHint,       // Qt does not tell mutter that a box is modal
+  KeyboardToModal,        // a Wayland compositor gives the keyboard to a window a box blocks
+  NoCloseWhileBlocked,    // Qt's Wayland client closes a window that a box blocks
+  SpokenAnnouncements,    // Qt 6.4 has no announcement; Orca 43 hears a notification that shows
+  BoardReadByCell,        // Orca 43 reads a whole row of a table at every move up or down
+  BoxTextOnButton,        // Orca 43 skips a box's text when a click it handles late opened it
+  ActivationAfterPopup,   // Qt's Wayland activation crashes while a closed menu has the focus
+  OwnTitleBar,            // Qt 6.4's Wayland title bar cuts titles under buttons it should not draw
+  SharedMemoryBuffers,    // Qt 6.4 loads EGL on Wayland for windows that paint in shared memory
+  DescriptionUnlikeName,  // Orca 48 drops a window's description that resembles its name
+  Count                   // not a row: the number of rows
 };
 
 struct WorkaroundRow {
@@ -60,6 +61,7 @@ inline constexpr std::array<WorkaroundRow, static_cast<std::size_t>(Workaround::
         {Workaround::ActivationAfterPopup, "ActivationAfterPopup", 0, 0},
         {Workaround::OwnTitleBar, "OwnTitleBar", 0, 0},
         {Workaround::SharedMemoryBuffers, "SharedMemoryBuffers", 0, 0},
+        {Workaround::DescriptionUnlikeName, "DescriptionUnlikeName", 0, 0},
     }};
 
 // A row left out or out of order would make a value read another row's name and version.

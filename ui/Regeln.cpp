@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <QStringList>
 
+#include "platform/Workarounds.h"
 #include "platform/boxes/Application.h"
 #include "platform/toolkit/Colors.h"
 #include "platform/toolkit/Fonts.h"
@@ -65,10 +66,13 @@ void TRegelnBox::BuildControls() {
   Ueberschrift->move(126, 28);
   Ueberschrift->adjustSize();
   // A screen reader reads a window's labels of three words and more as it opens; the
-  // one-word heading is told as the window's description. Orca 48 leaves out a description
-  // that resembles the window's name ("Regeln", 0.71 alike by its measure, 0.7 its limit): with a
-  // full stop the heading, which sounds the same, is alike by 0.67 and spoken.
-  setAccessibleDescription(Ueberschrift->text() + QLatin1Char('.'));
+  // one-word heading is told as the window's description.
+  // Work-around DescriptionUnlikeName: Orca 48 leaves out a description that resembles the
+  // window's name ("Regeln", 0.71 alike by its measure, 0.7 its limit); with a full stop the
+  // heading, which sounds the same, is alike by 0.67 and spoken.
+  const QString heading = Ueberschrift->text();
+  setAccessibleDescription(
+      WorkaroundNeeded(Workaround::DescriptionUnlikeName) ? heading + QLatin1Char('.') : heading);
 
   MemoRegeln->setGeometry(16, 96, 353, 153);
   MemoRegeln->setFont(KidsFont(13));
