@@ -1,8 +1,9 @@
 // The two classes of Qt 6.4's Wayland client that a client-buffer integration plugin implements,
 // declared as the library exports them. Debian 12 installs no private headers of Qt's Wayland
 // client, so they are written out here; the virtual functions stand in the library's order
-// (that of libQt6WaylandEglClientHwIntegration.so.6's own integration). Qt's inline virtual
-// functions are declared pure: the plugin's integration defines every one of them.
+// (that of libQt6WaylandEglClientHwIntegration.so.6's own integration; the test
+// plugins.qt_vtables holds them against the installed libraries' vtables, slot by slot). Qt's
+// inline virtual functions are declared pure: the plugin's integration defines every one of them.
 // Built only against Qt 6.4 (CMakeLists.txt), and chosen only while a Qt 6.4 runs
 // (platform/wayland/WaylandBuffers.cpp).
 #pragma once

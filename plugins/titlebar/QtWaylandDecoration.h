@@ -2,8 +2,9 @@
 // the private headers of its Wayland client (Debian 13: qt6-wayland-private-dev), they come
 // from there. Debian 12 installs none (qt6-wayland-dev holds the public ones only), so for
 // Qt 6.4 they are declared here as the library exports them; the functions are those of
-// libQt6WaylandClient.so.6, and the virtual functions stand in the library's order. The plugin
-// is chosen only while the Qt it was built against runs (platform/wayland/OwnTitleBar.cpp).
+// libQt6WaylandClient.so.6, and the virtual functions stand in the library's order (the test
+// plugins.qt_vtables holds them against the installed library's vtables, slot by slot). The
+// plugin is chosen only while the Qt it was built against runs (platform/wayland/OwnTitleBar.cpp).
 #pragma once
 
 #if VARUDOV_QT_WAYLAND_PRIVATE_HEADERS
