@@ -1,7 +1,5 @@
 #include "plugins/titlebar/TitleBar.h"
 
-#include <algorithm>
-
 #include <qpa/qplatformwindow.h>
 #include <qpa/qwindowsysteminterface.h>
 #include <QFontMetricsF>
@@ -13,16 +11,8 @@
 namespace varudov {
 namespace {
 
-// The frame and the button row, as Qt's own title bar has them: the client sizes of the
-// windows and the tests' pointer targets count on these.
-constexpr QMargins kFrame(3, 30, 3, 3);
-constexpr int kButtonSize = 18;
-constexpr int kButtonGap = 5;
-constexpr int kButtonsFromRight = 8;
-constexpr int kIconSize = 22;
-constexpr int kIconTop = 4;
+constexpr QMargins kFrame = TitleBarLayout::kFrame;
 constexpr int kTitlePixelSize = 14;
-constexpr int kResizeBorder = 3;  // of a window that can be resized: the band along each edge
 
 }  // namespace
 
@@ -30,34 +20,12 @@ QMargins TitleBar::margins(MarginsType marginsType) const {
   return marginsType == ShadowsOnly ? QMargins() : kFrame;
 }
 
-QRect TitleBar::Surface() const {
-  return QRect(0, 0, window()->width() + kFrame.left() + kFrame.right(),
-               window()->height() + kFrame.top() + kFrame.bottom());
-}
-
-bool TitleBar::Resizable() const {
-  return window()->minimumSize() != window()->maximumSize();
-}
-
-QList<TitleBar::Placed> TitleBar::Buttons() const {
-  const Qt::WindowFlags flags = window()->flags();
-  QList<Placed> buttons;
-  qreal right = Surface().width() - kButtonsFromRight;
-  const qreal top = (kFrame.top() - kButtonSize) / 2;
-  auto place = [&](Button button) {
-    buttons.append({button, QRectF(right - kButtonSize, top, kButtonSize, kButtonSize)});
-    right -= kButtonSize + kButtonGap;
-  };
-  if (flags.testFlag(Qt::WindowCloseButtonHint)) place(Button::Close);
-  if (flags.testFlag(Qt::WindowMaximizeButtonHint) && Resizable()) place(Button::Maximize);
-  if (flags.testFlag(Qt::WindowMinimizeButtonHint)) place(Button::Minimize);
-  return buttons;
-}
-
-TitleBar::Button TitleBar::ButtonAt(const QPointF& local) const {
-  for (const Placed& placed : Buttons())
-    if (placed.rect.contains(local)) return placed.button;
-  return Button::None;
+TitleBarLayout TitleBar::Layout() const {
+  const QSize surface(window()->width() + kFrame.left() + kFrame.right(),
+                      window()->height() + kFrame.top() + kFrame.bottom());
+  return TitleBarLayout::For(surface, window()->flags(),
+                             window()->minimumSize() != window()->maximumSize(),
+                             !window()->icon().isNull());
 }
 
 void TitleBar::Press(Button button) {
@@ -78,7 +46,8 @@ void TitleBar::Press(Button button) {
 }
 
 void TitleBar::paint(QPaintDevice* device) {
-  const QRect surface = Surface();
+  const TitleBarLayout layout = Layout();
+  const QRect surface(QPoint(), layout.surface);
   const QPlatformWindow* platformWindow = window()->handle();
   const bool active = platformWindow != nullptr && platformWindow->isActive();
   const QPalette palette;
@@ -94,26 +63,16 @@ void TitleBar::paint(QPaintDevice* device) {
   painter.fillRect(surface, background);
   painter.setClipping(false);
 
-  qreal titleLeft = kFrame.left() + kButtonGap;
-  const QIcon icon = window()->icon();
-  if (!icon.isNull()) {
-    icon.paint(&painter, QRect(int(titleLeft), kIconTop, kIconSize, kIconSize));
-    titleLeft += kIconSize + kButtonGap;
-  }
-
-  const QList<Placed> buttons = Buttons();
-  const qreal titleRight =
-      (buttons.isEmpty() ? surface.width() - kFrame.right() : buttons.last().rect.left()) -
-      kButtonGap;
+  if (!layout.icon.isEmpty()) window()->icon().paint(&painter, layout.icon.toRect());
 
   QFont font = painter.font();
   font.setPixelSize(kTitlePixelSize);
   painter.setFont(font);
   const QFontMetricsF metrics(font);
   QString title = window()->title();
-  const qreal room = titleRight - titleLeft;
-  if (metrics.horizontalAdvance(title) > room)
-    title = metrics.elidedText(title, Qt::ElideRight, room);
+  // Cut only where it would meet the buttons.
+  if (metrics.horizontalAdvance(title) > layout.TitleRoom())
+    title = metrics.elidedText(title, Qt::ElideRight, layout.TitleRoom());
   if (title_.text() != title) {
     title_.setText(title);
     title_.setTextFormat(Qt::PlainText);
@@ -121,16 +80,15 @@ void TitleBar::paint(QPaintDevice* device) {
   }
   title_.prepare(QTransform(), font);
   const QSizeF size = title_.size();
-  // Centred over the whole bar where the room allows, else as near to that as it does.
-  const qreal centred = (surface.width() - size.width()) / 2;
-  const qreal x = std::clamp(centred, titleLeft, std::max(titleLeft, titleRight - size.width()));
   painter.setPen(ink);
-  painter.drawStaticText(QPointF(qRound(x), qRound((kFrame.top() - size.height()) / 2)), title_);
+  painter.drawStaticText(
+      QPointF(qRound(layout.TitleX(size.width())), qRound((kFrame.top() - size.height()) / 2)),
+      title_);
 
   QPen pen(ink);
   pen.setWidthF(2);
   painter.setPen(pen);
-  for (const Placed& placed : buttons) {
+  for (const TitleBarLayout::Placed& placed : layout.buttons) {
     const QRectF rect = placed.rect;
     switch (placed.button) {
       case Button::Close: {
@@ -162,34 +120,32 @@ void TitleBar::paint(QPaintDevice* device) {
 
 bool TitleBar::handleMouse(QtWaylandClient::QWaylandInputDevice* inputDevice, const QPointF& local,
                            const QPointF&, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
-  const QRect surface = Surface();
-  if (surface.marginsRemoved(kFrame).contains(local.toPoint())) {
-    pressed_ = Button::None;
-    setMouseButtons(buttons);
-    return false;
-  }
-  Qt::Edges edges;
-  if (Resizable()) {
-    if (local.x() < kResizeBorder) edges |= Qt::LeftEdge;
-    if (local.x() >= surface.width() - kResizeBorder) edges |= Qt::RightEdge;
-    if (local.y() < kResizeBorder) edges |= Qt::TopEdge;
-    if (local.y() >= surface.height() - kResizeBorder) edges |= Qt::BottomEdge;
-  }
-  if (edges) {
-    startResize(inputDevice, edges, buttons);
-  } else if (local.y() < kFrame.top()) {
-    const Button button = ButtonAt(local);
-    if (isRightClicked(buttons)) {
-      showWindowMenu(inputDevice);
-    } else if (isLeftClicked(buttons)) {
-      pressed_ = button;
-      if (button == Button::None) startMove(inputDevice, buttons);
-    } else if (isLeftReleased(buttons)) {
-      const Button wasPressed = pressed_;
+  using Kind = TitleBarLayout::Hit::Kind;
+  const TitleBarLayout::Hit hit = Layout().At(local);
+  switch (hit.kind) {
+    case Kind::Client:
       pressed_ = Button::None;
-      // A button acts when it is released over where it was pressed.
-      if (wasPressed != Button::None && wasPressed == button) Press(button);
-    }
+      setMouseButtons(buttons);
+      return false;
+    case Kind::Edges:
+      startResize(inputDevice, hit.edges, buttons);
+      break;
+    case Kind::Button:
+    case Kind::Bar:
+      if (isRightClicked(buttons)) {
+        showWindowMenu(inputDevice);
+      } else if (isLeftClicked(buttons)) {
+        pressed_ = hit.button;
+        if (hit.button == Button::None) startMove(inputDevice, buttons);
+      } else if (isLeftReleased(buttons)) {
+        const Button wasPressed = pressed_;
+        pressed_ = Button::None;
+        // A button acts when it is released over where it was pressed.
+        if (wasPressed != Button::None && wasPressed == hit.button) Press(hit.button);
+      }
+      break;
+    case Kind::Frame:
+      break;
   }
   setMouseButtons(buttons);
   return true;
@@ -197,8 +153,9 @@ bool TitleBar::handleMouse(QtWaylandClient::QWaylandInputDevice* inputDevice, co
 
 bool TitleBar::handleTouch(QtWaylandClient::QWaylandInputDevice*, const QPointF& local,
                            const QPointF&, QEventPoint::State state, Qt::KeyboardModifiers) {
-  if (Surface().marginsRemoved(kFrame).contains(local.toPoint())) return false;
-  if (state == QEventPoint::Pressed) Press(ButtonAt(local));
+  const TitleBarLayout layout = Layout();
+  if (layout.At(local).kind == TitleBarLayout::Hit::Kind::Client) return false;
+  if (state == QEventPoint::Pressed) Press(layout.ButtonAt(local));
   return true;
 }
 

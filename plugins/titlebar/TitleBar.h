@@ -11,18 +11,15 @@
 // bottom, a 30 px title bar, so every window keeps its client size.
 #pragma once
 
-#include <QList>
-#include <QRectF>
 #include <QStaticText>
 
 #include "plugins/titlebar/QtWaylandDecoration.h"
+#include "plugins/titlebar/TitleBarLayout.h"
 
 namespace varudov {
 
 class TitleBar final : public QtWaylandClient::QWaylandAbstractDecoration {
  public:
-  enum class Button { None, Close, Maximize, Minimize };
-
   QMargins margins(MarginsType marginsType = Full) const override;
   bool handleMouse(QtWaylandClient::QWaylandInputDevice* inputDevice, const QPointF& local,
                    const QPointF& global, Qt::MouseButtons buttons,
@@ -35,15 +32,10 @@ class TitleBar final : public QtWaylandClient::QWaylandAbstractDecoration {
   void paint(QPaintDevice* device) override;
 
  private:
-  struct Placed {
-    Button button;
-    QRectF rect;
-  };
+  using Button = TitleBarLayout::Button;
 
-  QRect Surface() const;  // the whole surface, frame included, in surface coordinates
-  bool Resizable() const;
-  QList<Placed> Buttons() const;  // right to left: close, maximize, minimize, as offered
-  Button ButtonAt(const QPointF& local) const;
+  // The bar laid out for the window's present size, flags and icon.
+  TitleBarLayout Layout() const;
   void Press(Button button);
 
   QStaticText title_;
