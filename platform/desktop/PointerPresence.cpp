@@ -5,6 +5,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "platform/Workarounds.h"
+#include "platform/wayland/OwnTitleBar.h"
 #include "platform/wayland/WindowSystem.h"
 
 namespace varudov {
@@ -13,8 +15,8 @@ PointerPresence::PointerPresence(QWidget* window, PositionSource position, QStri
     : window_(window),
       position_(position ? std::move(position) : PositionSource([] { return QCursor::pos(); })),
       positionMeaningful_(
-          !IsWaylandPlatform(platform.isEmpty() ? QGuiApplication::platformName() : platform)) {
-  if (!positionMeaningful_) compositor_ = WaylandPointerFocus::Create();
+          !IsWaylandPlatform(platform.isEmpty() ? QGuiApplication::platformName() : platform)),
+      titleBarTells_(!positionMeaningful_ && WorkaroundNeeded(Workaround::WaylandPointerFocus)) {
   window_->installEventFilter(this);
 }
 
@@ -30,10 +32,9 @@ bool PointerPresence::PointerGrabbed() {
 
 bool PointerPresence::Inside() const {
   if (!positionMeaningful_) {
-    // Work-around WaylandPointerFocus: Qt's crossings count its title bar as outside.
-    if (compositor_ && compositor_->Listening())
-      return compositor_->OnWindowOrMenu(window_->windowHandle());
-    return crossing_ == Crossing::Entered;
+    if (crossing_ == Crossing::Entered) return true;
+    // Work-around WaylandPointerFocus: Qt's crossings count the title bar as outside.
+    return titleBarTells_ && PointerOnOwnTitleBar(window_->windowHandle());
   }
   const bool grabbed = PointerGrabbed();
   if (crossing_ == Crossing::Entered && !grabbed) return true;

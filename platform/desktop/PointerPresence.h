@@ -5,8 +5,8 @@
 // pointer's global position read and compared with the window's frame; after a Leave, a
 // position over the client area is taken for a stale one (Xwayland's, once the pointer is over
 // a Wayland surface) and counts as outside. Where a global position means nothing (Wayland), the
-// compositor's word on the pointer's surface decides (work-around WaylandPointerFocus), and
-// until it has spoken, or where it cannot, the last crossing.
+// last crossing decides, and after a Leave the program's own title bar tells whether the pointer
+// rests on it (work-around WaylandPointerFocus).
 #pragma once
 
 #include <QObject>
@@ -14,9 +14,6 @@
 #include <QRect>
 #include <QString>
 #include <functional>
-#include <memory>
-
-#include "platform/wayland/WaylandPointerFocus.h"
 
 class QWidget;
 
@@ -50,7 +47,7 @@ class PointerPresence : public QObject {
   QWidget* window_;
   PositionSource position_;
   bool positionMeaningful_;
-  std::unique_ptr<WaylandPointerFocus> compositor_;
+  bool titleBarTells_;  // Wayland: the program's own title bar says when the pointer is on it
   Crossing crossing_ = Crossing::Unknown;
 };
 

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QString>
+#include <QVariant>
+#include <QWindow>
 #include <QtGlobal>
 
 #include "platform/Workarounds.h"
@@ -13,6 +15,9 @@ namespace {
 constexpr const char* kVariable = "QT_WAYLAND_DECORATION";
 constexpr const char* kKey = "varudovadure";
 constexpr const char* kPluginFile = "wayland-decoration-client/libvarudovadure-titlebar.so";
+// The title bar's child of the window and its property, as plugins/titlebar/TitleBar.h names them.
+constexpr const char* kTellerName = "varudovadure-title-bar";
+constexpr const char* kOnFrame = "pointerOnFrame";
 
 }  // namespace
 
@@ -25,6 +30,13 @@ bool ChooseOwnTitleBar() {
   QCoreApplication::addLibraryPath(folder);
   qputenv(kVariable, kKey);
   return true;
+}
+
+bool PointerOnOwnTitleBar(const QWindow* window) {
+  if (!window) return false;
+  const QObject* teller =
+      window->findChild<QObject*>(QLatin1String(kTellerName), Qt::FindDirectChildrenOnly);
+  return teller && teller->property(kOnFrame).toBool();
 }
 
 }  // namespace varudov

@@ -2,6 +2,8 @@
 // (plugins/titlebar/TitleBar.h says why Qt's does not do).
 #pragma once
 
+class QWindow;
+
 namespace varudov {
 
 // Names the program's title bar plugin to Qt's Wayland client (QT_WAYLAND_DECORATION) and adds
@@ -11,5 +13,11 @@ namespace varudov {
 // plugin implements, or when the plugin is not there (then Qt draws its own). To be called
 // before the application object is made. Returns whether it chose the program's title bar.
 bool ChooseOwnTitleBar();
+
+// Work-around WaylandPointerFocus: whether the pointer rests on `window`'s frame, its title bar
+// included, as the program's own title bar tells it (plugins/titlebar/TitleBar.h, FrameTeller);
+// Qt reports the move onto the bar as a Leave and nothing after. False where the bar is Qt's
+// own or the pointer has not been over the window yet.
+bool PointerOnOwnTitleBar(const QWindow* window);
 
 }  // namespace varudov

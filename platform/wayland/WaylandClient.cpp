@@ -47,8 +47,6 @@ WaylandClient Lookup(bool& complete) {
              Find(library, "wl_proxy_set_queue", client.setQueue) &&
              Find(library, "wl_display_roundtrip_queue", client.roundtripQueue) &&
              Find(library, "wl_registry_interface", client.registryInterface) &&
-             Find(library, "wl_seat_interface", client.seatInterface) &&
-             Find(library, "wl_pointer_interface", client.pointerInterface) &&
              Find(library, "wl_surface_interface", client.surfaceInterface);
   return client;
 }

@@ -37,8 +37,6 @@ struct WaylandClient {
   decltype(&wl_proxy_set_queue) setQueue;
   decltype(&wl_display_roundtrip_queue) roundtripQueue;
   const wl_interface* registryInterface;
-  const wl_interface* seatInterface;
-  const wl_interface* pointerInterface;
   const wl_interface* surfaceInterface;
 
   // Null unless the application runs on Qt's wayland platform. Looked up once, so not before the

@@ -11,6 +11,7 @@
 
 #include <QtWaylandClient/private/qwaylandabstractdecoration_p.h>
 #include <QtWaylandClient/private/qwaylanddecorationplugin_p.h>
+#include <QtWaylandClient/private/qwaylandinputdevice_p.h>
 
 #define VARUDOV_WAYLAND_DECORATION_IID QWaylandDecorationFactoryInterface_iid
 
@@ -30,8 +31,14 @@ class QWindow;
 
 namespace QtWaylandClient {
 
-class QWaylandInputDevice;
 class QWaylandWindow;
+
+// The seat whose pointer events Qt hands to the decoration; of it only the window the pointer is
+// on, null once it has left the program's surfaces. QObject is its first base.
+class QWaylandInputDevice : public QObject {
+ public:
+  QWaylandWindow* pointerFocus() const;
+};
 
 // The title bar and the frame of one window: Qt asks for its margins, has it paint them into
 // the window's surface and hands it the pointer events over them.

@@ -20,6 +20,18 @@ QMargins TitleBar::margins(MarginsType marginsType) const {
   return marginsType == ShadowsOnly ? QMargins() : kFrame;
 }
 
+TitleBar::~TitleBar() {
+  delete teller_;  // unless the window has deleted it already
+}
+
+bool TitleBar::PointerOnFrame() const {
+  return pointerOnFrame_ && pointer_ && pointer_->pointerFocus() == waylandWindow();
+}
+
+FrameTeller::FrameTeller(const TitleBar* bar, QWindow* window) : QObject(window), bar_(bar) {
+  setObjectName(QStringLiteral("varudovadure-title-bar"));
+}
+
 TitleBarLayout TitleBar::Layout() const {
   const QSize surface(window()->width() + kFrame.left() + kFrame.right(),
                       window()->height() + kFrame.top() + kFrame.bottom());
@@ -122,6 +134,9 @@ bool TitleBar::handleMouse(QtWaylandClient::QWaylandInputDevice* inputDevice, co
                            const QPointF&, Qt::MouseButtons buttons, Qt::KeyboardModifiers) {
   using Kind = TitleBarLayout::Hit::Kind;
   const TitleBarLayout::Hit hit = Layout().At(local);
+  pointer_ = inputDevice;
+  pointerOnFrame_ = hit.kind != Kind::Client;
+  if (!teller_) teller_ = new FrameTeller(this, window());
   switch (hit.kind) {
     case Kind::Client:
       pressed_ = Button::None;

@@ -11,6 +11,8 @@
 // bottom, a 30 px title bar, so every window keeps its client size.
 #pragma once
 
+#include <QObject>
+#include <QPointer>
 #include <QStaticText>
 
 #include "plugins/titlebar/QtWaylandDecoration.h"
@@ -18,8 +20,16 @@
 
 namespace varudov {
 
+class FrameTeller;
+
 class TitleBar final : public QtWaylandClient::QWaylandAbstractDecoration {
  public:
+  ~TitleBar() override;
+
+  // Whether the pointer rests on the window's frame, its title bar included: the last pointer
+  // event over the window was over the frame, and the pointer has not left the window since.
+  bool PointerOnFrame() const;
+
   QMargins margins(MarginsType marginsType = Full) const override;
   bool handleMouse(QtWaylandClient::QWaylandInputDevice* inputDevice, const QPointF& local,
                    const QPointF& global, Qt::MouseButtons buttons,
@@ -40,6 +50,29 @@ class TitleBar final : public QtWaylandClient::QWaylandAbstractDecoration {
 
   QStaticText title_;
   Button pressed_ = Button::None;
+  // Qt tells the bar of the pointer's moves over it, not of its leaving the surface from there;
+  // the seat of the last event knows where its pointer is.
+  QPointer<QtWaylandClient::QWaylandInputDevice> pointer_;
+  bool pointerOnFrame_ = false;
+  QPointer<FrameTeller> teller_;
+};
+
+// Work-around WaylandPointerFocus: what the program reads of the title bar. Qt reports the
+// pointer's move from the client area onto the bar as a Leave of the window and tells nothing
+// when it leaves the bar, so the window's events cannot tell the bar from the desktop. This
+// child of the window, named "varudovadure-title-bar", tells in its property pointerOnFrame
+// (platform/wayland/OwnTitleBar.cpp reads it by these names). Made at the first pointer event
+// over the window, deleted with the title bar.
+class FrameTeller final : public QObject {
+  Q_OBJECT
+  Q_PROPERTY(bool pointerOnFrame READ PointerOnFrame)
+
+ public:
+  FrameTeller(const TitleBar* bar, QWindow* window);
+  bool PointerOnFrame() const { return bar_->PointerOnFrame(); }
+
+ private:
+  const TitleBar* bar_;
 };
 
 // What Qt's Wayland client loads from wayland-decoration-client/ when QT_WAYLAND_DECORATION

@@ -435,7 +435,7 @@ class Protocol:
     def _event_wl_keyboard_leave(self, message, args):
         self.keyboard_surface = None
 
-    # The program holds two wl_pointers (Qt's and the title bar's); both hear every event.
+    # Qt's wl_pointer: every event the program hears of the pointer.
     def _event_wl_pointer_enter(self, message, args):
         self.pointer_events += 1
         self.pointer_surface = surface_named(args)

@@ -172,9 +172,9 @@ TEST_F(PointerPresenceTest, AHeldButtonHoldsBackTheCrossingsSoThePositionDecides
   EXPECT_EQ(reads_, 1);
 }
 
-// The compositor's own word on the pointer needs a compositor: the Wayland tests check it.
-// Every platform name of Qt's Wayland plugin counts as Wayland.
-TEST_F(PointerPresenceTest, OnWaylandWithoutTheCompositorsWordTheCrossingsDecide) {
+// Every platform name of Qt's Wayland plugin counts as Wayland. Without a word of the program's
+// own title bar (Qt's bar, or the pointer not on it yet) the crossings alone decide.
+TEST_F(PointerPresenceTest, OnWaylandWithoutTheTitleBarsWordTheCrossingsDecide) {
   for (const char* platform : {"wayland", "wayland-egl"}) {
     SCOPED_TRACE(platform);
     const auto presence = Make(QString::fromLatin1(platform));
@@ -191,6 +191,26 @@ TEST_F(PointerPresenceTest, OnWaylandWithoutTheCompositorsWordTheCrossingsDecide
     EXPECT_TRUE(presence->Inside());
     EXPECT_EQ(reads_, 0);
   }
+}
+
+// The program's own title bar tells through a child of the window (plugins/titlebar/TitleBar.h,
+// FrameTeller) whether the pointer rests on it; here a stand-in with the same name and property.
+// After the Leave Qt sends for the move onto the bar, its word decides; the window's own Enter
+// wins over it. The Wayland tests show it with the plugin on a compositor.
+TEST_F(PointerPresenceTest, OnWaylandAfterALeaveTheOwnTitleBarTells) {
+  window_.winId();  // the window's QWindow, which the title bar's teller is a child of
+  QObject teller(window_.windowHandle());
+  teller.setObjectName(QStringLiteral("varudovadure-title-bar"));
+  teller.setProperty("pointerOnFrame", true);
+  const auto presence = Make(QStringLiteral("wayland"));
+  Enter();
+  Leave();  // onto the title bar
+  EXPECT_TRUE(presence->Inside()) << "resting on the title bar";
+  teller.setProperty("pointerOnFrame", false);  // off the bar, onto the desktop
+  EXPECT_FALSE(presence->Inside());
+  Enter();
+  EXPECT_TRUE(presence->Inside());
+  EXPECT_EQ(reads_, 0);
 }
 
 TEST(PointerPresenceDefaults, ReadsTheCursorAndTheApplicationsPlatform) {
