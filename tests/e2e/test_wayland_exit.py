@@ -3,7 +3,7 @@ second, run after run, also after a help window was open.
 
 Qt's Wayland client can hang there: if it stops its event thread before that thread has woken to
 make the read the main thread prepared last, its frame thread waits for that read forever
-(WaylandReadSettle). On a loaded machine that happens about once in ten ends. With
+(WaylandReadSettle). On a loaded machine that happens now and then (2 in 160 ends). With
 slow_event_thread_wake.so preloaded the event thread wakes 20 ms late; then the program ends as
 often as asked, and without the settling (the control) it hangs within a few ends."""
 
@@ -16,7 +16,7 @@ import wayland
 from e2e import check, log
 
 RUNS = 20
-WITHIN = 1.0  # seconds from OK to the end of the process
+WITHIN = 1.0  # seconds from OK to the end of the process (--within for a slower build)
 LATE_RUNS = 6  # ends with the event thread woken late
 CONTROL_RUNS = 8  # at most, without the settling, until one hangs
 HANG = 5.0  # seconds after OK that count as a hang in the control
@@ -55,15 +55,16 @@ def end_once(weston, program, workdir, run, env=None, patience=e2e.DEADLINE):
 
 
 def ends_in_time(weston, args, workdir):
+    within = args.within
     times = []
     for run in range(1, RUNS + 1):
         took = end_once(weston, args.program, workdir, run)
         check(took is not None, f"run {run}: the program did not end after OK")
         times.append(took)
-    slow = [(run, round(took, 2)) for run, took in enumerate(times, start=1) if took > WITHIN]
-    log(f"ended in {len(times) - len(slow)} of {len(times)} runs within {WITHIN} s; "
+    slow = [(run, round(took, 2)) for run, took in enumerate(times, start=1) if took > within]
+    log(f"ended in {len(times) - len(slow)} of {len(times)} runs within {within} s; "
         f"slowest {max(times):.2f} s, times {[round(t, 2) for t in times]}")
-    check(not slow, f"runs that took longer than {WITHIN} s (run, seconds): {slow}")
+    check(not slow, f"runs that took longer than {within} s (run, seconds): {slow}")
 
 
 def ends_with_late_event_thread(weston, args, workdir):
@@ -84,7 +85,9 @@ def ends_with_late_event_thread(weston, args, workdir):
 
 
 def test(scratch):
-    args = e2e.arguments(lambda parser: parser.add_argument("--shim"))
+    args = e2e.arguments(lambda parser: (parser.add_argument("--shim"),
+                                         parser.add_argument("--within", type=float,
+                                                             default=WITHIN)))
     with wayland.Weston(scratch) as weston:
         workdir = e2e.scratch_workdir(scratch, args.program)
         ends_in_time(weston, args, workdir)
