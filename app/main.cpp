@@ -2,7 +2,6 @@
 // and destroys the windows, the last created first.
 #include <QIcon>
 #include <cstdio>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <optional>
@@ -12,15 +11,11 @@
 #include "platform/boxes/Application.h"
 #include "platform/boxes/StartupFatalHandler.h"
 #include "platform/desktop/DesktopStartup.h"
-#include "platform/wayland/WindowSystem.h"
+#include "platform/wayland/WaylandReadSettle.h"
 #include "ui/About.h"
 #include "ui/Info.h"
 #include "ui/Quinsel.h"
 #include "ui/Regeln.h"
-
-#ifdef __SANITIZE_ADDRESS__  // AddressSanitizer's build, which brings LeakSanitizer
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
@@ -50,13 +45,6 @@ std::optional<int> AnswerInformationRequest(int argc, char** argv) {
     }
   }
   return std::nullopt;
-}
-
-// LeakSanitizer checks at the normal end of the process, which std::_Exit leaves out.
-void CheckForLeaksNow() {
-#ifdef __SANITIZE_ADDRESS__
-  __lsan_do_leak_check();
-#endif
 }
 
 }  // namespace
@@ -99,14 +87,8 @@ int main(int argc, char** argv) {
   infoBox.reset();
   sf.reset();
 
-  // Work-around ExitWithoutTeardown: Qt 6.4's Wayland client can hang in its display's
-  // teardown, its main thread waiting for its event thread, which waits in libwayland for a read
-  // that nobody makes. With every window gone nothing is left to do but to flush the output and
-  // end; a sanitizer build runs the leak check that the end skips.
-  if (OnWayland() && WorkaroundNeeded(Workaround::ExitWithoutTeardown)) {
-    std::fflush(nullptr);
-    CheckForLeaksNow();
-    std::_Exit(0);
-  }
+  // Work-around WaylandReadSettle: every read of Qt's Wayland connection made before Qt stops
+  // its event threads with the application object.
+  SettleWaylandReads();
   return 0;
 }

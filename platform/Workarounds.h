@@ -23,7 +23,7 @@ enum class Workaround {
   WaylandFrameSettle,     // Qt 6.4 destroys a frame callback on two threads when a window hides
   KeepUnmaximized,        // Qt's Wayland title bar maximizes windows of fixed size
   KeyboardBack,           // nobody gives the keyboard back when a box closes
-  ExitWithoutTeardown,    // Qt 6.4's Wayland client can hang in its teardown
+  WaylandReadSettle,      // Qt's Wayland client can hang in its teardown
   WaylandModalHint,       // Qt does not tell mutter that a box is modal
   KeyboardToModal,        // a Wayland compositor gives the keyboard to a window a box blocks
   NoCloseWhileBlocked,    // Qt's Wayland client closes a window that a box blocks
@@ -51,7 +51,7 @@ inline constexpr std::array<WorkaroundRow, static_cast<std::size_t>(Workaround::
         {Workaround::WaylandFrameSettle, "WaylandFrameSettle", 6, 5},
         {Workaround::KeepUnmaximized, "KeepUnmaximized", 0, 0},
         {Workaround::KeyboardBack, "KeyboardBack", 0, 0},
-        {Workaround::ExitWithoutTeardown, "ExitWithoutTeardown", 0, 0},
+        {Workaround::WaylandReadSettle, "WaylandReadSettle", 0, 0},
         {Workaround::WaylandModalHint, "WaylandModalHint", 0, 0},
         {Workaround::KeyboardToModal, "KeyboardToModal", 0, 0},
         {Workaround::NoCloseWhileBlocked, "NoCloseWhileBlocked", 0, 0},
