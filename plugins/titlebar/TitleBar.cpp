@@ -31,8 +31,12 @@ QMargins TitleBar::margins(MarginsType marginsType) const {
 }
 
 QRect TitleBar::Surface() const {
-  return QRect(0, 0, window()->width() + kFrame.left() + kFrame.right(),
-               window()->height() + kFrame.top() + kFrame.bottom());
+  // Qt hands the decoration surface coordinates, the window's logical pixels times
+  // QT_SCALE_FACTOR: the platform window's size, not the QWindow's logical one, which at a
+  // factor of 1.5 would leave the frame and its input region two thirds of the surface.
+  const QPlatformWindow* platformWindow = window()->handle();
+  const QSize content = platformWindow ? platformWindow->geometry().size() : window()->size();
+  return QRect(QPoint(0, 0), content.grownBy(kFrame));
 }
 
 bool TitleBar::Resizable() const {

@@ -202,17 +202,18 @@ class PictureLooks:
         return None
 
 
-def dig_two_moles(game, board, looks, scale, line):
+def dig_two_moles(game, board, looks, scale, line, click=None):
     """Digs DIGS in turn, each click at its cell's middle or last device pixel, until two moles
     lie in cells that are not the current one; checks that each click dug its own cell and no
-    neighbour. Returns the two mole cells."""
+    neighbour. Returns the two mole cells. `click` clicks at a screen position (the X
+    server's pointer by default)."""
     moles = []
     dug_cells = set()
     for dug, ((col, row), where) in enumerate(DIGS, start=1):
         left, top, width, height = board.cell(col, row)
         at = (left + width // 2, top + height // 2) if where == "middle" else \
             (left + width - 1, top + height - 1)
-        game.x.click(*at)
+        (click or game.x.click)(*at)
         game.wait_title(e2e.digs_left_title(8 - dug))
 
         def dug_look():
