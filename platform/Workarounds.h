@@ -34,6 +34,7 @@ enum class Workaround {
   OwnTitleBar,            // Qt 6.4's Wayland title bar cuts titles under buttons it should not draw
   SharedMemoryBuffers,    // Qt 6.4 loads EGL on Wayland for windows that paint in shared memory
   DescriptionUnlikeName,  // Orca 48 drops a window's description that resembles its name
+  FixedSizeIncrement,     // Qt's made-up resize steps cut a fixed window at a fractional scale
   Count                   // not a row: the number of rows
 };
 
@@ -62,6 +63,7 @@ inline constexpr std::array<WorkaroundRow, static_cast<std::size_t>(Workaround::
         {Workaround::OwnTitleBar, "OwnTitleBar", 0, 0},
         {Workaround::SharedMemoryBuffers, "SharedMemoryBuffers", 0, 0},
         {Workaround::DescriptionUnlikeName, "DescriptionUnlikeName", 0, 0},
+        {Workaround::FixedSizeIncrement, "FixedSizeIncrement", 0, 0},
     }};
 
 // A row left out or out of order would make a value read another row's name and version.

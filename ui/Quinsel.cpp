@@ -20,6 +20,7 @@
 #include "platform/boxes/Application.h"
 #include "platform/boxes/MessageDlg.h"
 #include "platform/desktop/CentreOnScreen.h"
+#include "platform/desktop/FixedSizeHints.h"
 #include "platform/desktop/WindowOwner.h"
 #include "platform/toolkit/Colors.h"
 #include "platform/toolkit/DeviceLayout.h"
@@ -273,6 +274,7 @@ void TSF::showEvent(QShowEvent* event) {
   // Centred on the screen when it is first shown; afterwards wherever the player put it.
   if (!shownBefore_) {
     shownBefore_ = true;
+    AnnounceFixedSize(*this);
     CentreOnScreen(*this);
   }
   QMainWindow::showEvent(event);

@@ -23,6 +23,7 @@
 
 #include "platform/Workarounds.h"
 #include "platform/desktop/CentreOnScreen.h"
+#include "platform/desktop/FixedSizeHints.h"
 #include "platform/desktop/WindowOwner.h"
 #include "platform/toolkit/DialogWindow.h"
 
@@ -188,6 +189,7 @@ class TMessageBox : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override {
     if (!event->spontaneous()) {
+      AnnounceFixedSize(*this);  // the layout has fixed the size by now
       CentreOnScreen(*this);
       if (!buttons_.empty()) buttons_.front().widget->setFocus(Qt::ActiveWindowFocusReason);
     }

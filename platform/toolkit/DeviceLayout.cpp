@@ -61,8 +61,12 @@ QRect LogicalRect(const DevicePlace& place, const QRect& device) {
 }
 
 QPoint DevicePixelAt(const DevicePlace& place, QPointF widgetPos) {
+  // A Wayland compositor of a fractional scale hands the position over in fixed point, to the
+  // nearest 1/256 of a logical pixel, which times the scale may fall up to scale / 512 short of
+  // the device pixel's edge; a pointer is no finer than a device pixel, so a 64th undoes it.
+  constexpr qreal kFixedPointSlack = 1.0 / 64;
   const QPointF device = (widgetPos + QPointF(place.origin)) * place.scale;
-  return QPoint(qFloor(device.x() + kRoundingSlack), qFloor(device.y() + kRoundingSlack));
+  return QPoint(qFloor(device.x() + kFixedPointSlack), qFloor(device.y() + kFixedPointSlack));
 }
 
 BevelStrips BevelRing(const QRect& outer, int width) {

@@ -59,8 +59,9 @@ struct DevicePlace {
 QRect LogicalRect(const DevicePlace& place, const QRect& device);
 
 // The device pixel under a position in the widget's logical coordinates. Qt gives a pointer's
-// position as its device position divided by the scale; the division's rounding error, which
-// may fall just below a whole pixel, is undone here.
+// position as its device position divided by the scale, on Wayland at a fractional scale in
+// fixed point; the rounding error of either, which may fall just below a whole pixel, is
+// undone here.
 QPoint DevicePixelAt(const DevicePlace& place, QPointF widgetPos);
 
 // A stretch of device pixels along one axis.

@@ -9,6 +9,7 @@
 
 #include "platform/Errors.h"
 #include "platform/desktop/CentreOnScreen.h"
+#include "platform/desktop/FixedSizeHints.h"
 #include "platform/desktop/WindowOwner.h"
 #include "platform/toolkit/Colors.h"
 #include "platform/toolkit/DialogWindow.h"
@@ -73,6 +74,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 void TForm::showEvent(QShowEvent* event) {
   if (!event->spontaneous()) {
+    AnnounceFixedSize(*this);
     if (lastPosition_)
       setGeometry(QRect(*lastPosition_, size()));
     else

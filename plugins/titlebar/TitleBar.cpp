@@ -33,9 +33,12 @@ FrameTeller::FrameTeller(const TitleBar* bar, QWindow* window) : QObject(window)
 }
 
 TitleBarLayout TitleBar::Layout() const {
-  const QSize surface(window()->width() + kFrame.left() + kFrame.right(),
-                      window()->height() + kFrame.top() + kFrame.bottom());
-  return TitleBarLayout::For(surface, window()->flags(),
+  // Qt hands the decoration surface coordinates, the window's logical pixels times
+  // QT_SCALE_FACTOR: the platform window's size, not the QWindow's logical one, which at a
+  // factor of 1.5 would leave the frame and its input region two thirds of the surface.
+  const QPlatformWindow* platformWindow = window()->handle();
+  const QSize content = platformWindow ? platformWindow->geometry().size() : window()->size();
+  return TitleBarLayout::For(content.grownBy(kFrame), window()->flags(),
                              window()->minimumSize() != window()->maximumSize(),
                              !window()->icon().isNull());
 }

@@ -8,7 +8,9 @@
 // the fixed window cannot use. This one draws only the buttons the window offers (its
 // Qt::WindowFlags, and no maximize on a window of fixed size) and lays the title out in the
 // room between the icon and those buttons. Its frame is Qt's: 3 px at the sides and the
-// bottom, a 30 px title bar, so every window keeps its client size.
+// bottom, a 30 px title bar, so every window keeps its client size. Like Qt's, it is laid out
+// in surface pixels, which QT_SCALE_FACTOR does not scale: around the window's logical size
+// times that factor.
 #pragma once
 
 #include <QObject>

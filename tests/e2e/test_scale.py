@@ -3,12 +3,15 @@ and 1.75 where a logical pixel is no whole number of device pixels. At every sca
 screenshots: each line of the board, each ring of its sunken edge and of the status panels' and
 the Info panel's bevels one width on all four sides and unbroken, the cells within one device
 pixel of each other; two moles dug in two cells the same pixels, each the mole picture scaled by
-the nearest pixel; and a click on the middle and on the last device pixel of a cell digs that
-cell. At scale 2 everything is twice as large, board lines two device pixels wide and every
-picture pixel a 2 × 2 block."""
+the nearest pixel; a click on the middle and on the last device pixel of a cell digs that cell; and every
+window (the main window, the rules window and the error box of a click on its margin, Info and
+the author window, the quit question and the farewell) is as large as the program asked for and
+painted to its last device column and row. At scale 2 everything is twice as large, board lines
+two device pixels wide and every picture pixel a 2 × 2 block."""
 
 import math
 import os
+import re
 import sys
 
 import e2e
@@ -142,6 +145,94 @@ def check_status_panels(game, shot, scale, line):
                     f"status panel {panel} at scale {scale}")
 
 
+def asked_size(x, window):
+    """The fixed size the program asked the window manager for (WM_NORMAL_HINTS: its minimum,
+    equal to its maximum), in device pixels."""
+    text = x.output(["xprop", "-id", str(window), "WM_NORMAL_HINTS"])
+    sizes = {kind: re.search(rf"program specified {kind} size: (\d+) by (\d+)", text)
+             for kind in ("minimum", "maximum")}
+    check(all(sizes.values()) and sizes["minimum"].groups() == sizes["maximum"].groups(),
+          f"window {window:#x} asks for no fixed size: {text!r}")
+    return tuple(int(v) for v in sizes["minimum"].groups())
+
+
+def check_whole_window(game, window, what, scale):
+    """The window is as large as the program asked for, and painted to its edge: its last
+    column and last row show no colour that the two columns or rows inside them do not (a
+    window painted a pixel short shows what lies below it there)."""
+    asked = asked_size(game.x, window)
+    x, y, width, height = game.x.geometry(window)
+    check((width, height) == asked, f"{what} at scale {scale}: {width}x{height}, the program "
+                                    f"asked for {asked[0]}x{asked[1]}")
+
+    def stray():
+        shot = game.x.screenshot()
+        column = {shot.pixel(x + width - 1, at) for at in range(y, y + height)}
+        inside = {shot.pixel(x + width - d, at) for d in (2, 3) for at in range(y, y + height)}
+        row = {shot.pixel(at, y + height - 1) for at in range(x, x + width)}
+        above = {shot.pixel(at, y + height - d) for d in (2, 3) for at in range(x, x + width)}
+        return (column - inside) | (row - above)
+
+    try:
+        e2e.wait_until(lambda: not stray(), f"{what} to be painted to its edge")
+    except e2e.TestFailure:
+        raise e2e.TestFailure(f"{what} at scale {scale} ({width}x{height}): its last column or "
+                              f"row shows {sorted(stray())}, which the window does not") from None
+    log(f"scale {scale}: {what} {width}x{height}, painted to its edge")
+
+
+def open_window(game, caption, owner=None):
+    """Waits for the program's window of this caption, active; returns its properties."""
+    found = e2e.wait_until(lambda: next((w for w in game.dialogs() if w["name"] == caption and
+                                         (owner is None or w["transient_for"] == owner)), None),
+                           f"the window {caption!r}")
+    game.wait_active(found["id"])
+    return found
+
+
+def check_windows_whole(game, scale):
+    """The rules window and the error box of a click on its margin, the author window of
+    Info's credit line, each whole; Info itself is checked with its panel."""
+    game.menu("h", "r")
+    regeln = open_window(game, "Regeln")
+    check_whole_window(game, regeln["id"], "the rules window", scale)
+    x, y, _, _ = game.x.geometry(regeln["id"])
+    game.x.click(x + qround(8 * scale), y + qround(150 * scale))
+    error = open_window(game, e2e.TITLE, owner=regeln["id"])
+    check_whole_window(game, error["id"], "the error box", scale)
+    game.x.key("Return")
+    game.wait_box_gone(error)
+    game.wait_active(regeln["id"])
+    game.x.key("alt+F4")
+    game.wait_box_gone(regeln)
+
+    game.menu("h", "i")
+    info = open_window(game, "Über das Programm")
+    x, y, _, _ = game.x.geometry(info["id"])
+    game.x.click(x + qround((16 + 144 + 44) * scale), y + qround((16 + 72 + 6) * scale))
+    autor = open_window(game, "Der Autor", owner=info["id"])
+    check_whole_window(game, autor["id"], "the author window", scale)
+    game.x.key("alt+F4")
+    game.wait_box_gone(autor)
+    game.wait_active(info["id"])
+    game.x.key("alt+F4")
+    game.wait_box_gone(info)
+    game.wait_active(game.main)
+
+
+def quit_through_the_boxes(game, scale):
+    """Beenden: the question and the farewell, each whole; then the program ends."""
+    game.menu("s", "b")
+    box = game.wait_box("Bestätigung")
+    check_whole_window(game, box["id"], "the quit question", scale)
+    game.x.key("Return")
+    box = game.wait_box("Warnung")
+    check_whole_window(game, box["id"], "the farewell", scale)
+    game.x.key("Return")
+    code = game.process.wait(timeout=e2e.DEADLINE)
+    check(code == 0, f"exit code {code} after Beenden at scale {scale}")
+
+
 def check_info_panel(game, scale, line):
     """The Info window's panel: a lowered ring outside a raised one, measured across and down
     through a margin that holds no text."""
@@ -150,6 +241,7 @@ def check_info_panel(game, scale, line):
                                         if w["name"] == "Über das Programm"), None),
                           "the Info window")
     game.wait_active(info["id"])
+    check_whole_window(game, info["id"], "Info", scale)
     x, y, width, height = game.x.geometry(info["id"])
 
     def measure():
@@ -202,17 +294,18 @@ class PictureLooks:
         return None
 
 
-def dig_two_moles(game, board, looks, scale, line):
+def dig_two_moles(game, board, looks, scale, line, click=None):
     """Digs DIGS in turn, each click at its cell's middle or last device pixel, until two moles
     lie in cells that are not the current one; checks that each click dug its own cell and no
-    neighbour. Returns the two mole cells."""
+    neighbour. Returns the two mole cells. `click` clicks at a screen position (the X
+    server's pointer by default)."""
     moles = []
     dug_cells = set()
     for dug, ((col, row), where) in enumerate(DIGS, start=1):
         left, top, width, height = board.cell(col, row)
         at = (left + width // 2, top + height // 2) if where == "middle" else \
             (left + width - 1, top + height - 1)
-        game.x.click(*at)
+        (click or game.x.click)(*at)
         game.wait_title(e2e.digs_left_title(8 - dug))
 
         def dug_look():
@@ -298,7 +391,9 @@ def play_at(x, args, workdir, pictures, scale, at_scale_1):
         board = Board(shot, game.client_origin(), scale)
         line = board.check_even(scale)
         check_status_panels(game, shot, scale, line)
+        check_whole_window(game, game.main, "the main window", scale)
         check_info_panel(game, scale, line)
+        check_windows_whole(game, scale)
 
         game.choose_level("e", 8)
         game.hide()
@@ -311,6 +406,7 @@ def play_at(x, args, workdir, pictures, scale, at_scale_1):
                   f"the mole at {moles[0]} is not drawn in 2 × 2 blocks")
         if args.artifacts:
             game.save_window(shot, os.path.join(args.artifacts, f"scale{scale}.png"))
+        quit_through_the_boxes(game, scale)
     except BaseException:
         e2e.save_failure_screen(x, args.artifacts)
         raise

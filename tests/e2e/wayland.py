@@ -606,9 +606,14 @@ class WaylandGame(e2e.Game):
         height = frame.content[3]
         check(height > e2e.CLIENT_HEIGHT, f"the main window's content is {frame.content[2]} x "
                                           f"{height}, no room for a menu bar: {frame}")
-        self.menu_height = height - e2e.CLIENT_HEIGHT
+        self.menu_height = self.menu_bar_height(frame)
         log(f"main window: {frame}, decoration {frame.decoration}, menu bar {self.menu_height} px")
         return self.main_toplevel
+
+    def menu_bar_height(self, frame):
+        """The menu bar's height in surface pixels: the content holds it above the client
+        area."""
+        return frame.content[3] - e2e.CLIENT_HEIGHT
 
     def find_client_area(self):
         """The board's first cell is the first run of 30 lime pixels on the screen; the client
@@ -737,9 +742,7 @@ class WaylandGame(e2e.Game):
         way of its menus, and returns once the program has no pointer on any of its surfaces."""
         shot = self.x.screenshot()
         width, height = self.x.size
-        ox, oy = self.origin
-        # The main window with room for its menus below and right of the menu bar.
-        reach = (ox - 20, oy - 80, ox + e2e.CLIENT_WIDTH + 250, oy + e2e.CLIENT_HEIGHT + 250)
+        reach = self.menu_reach()
 
         def free(px, py):
             inside_reach = reach[0] <= px <= reach[2] and reach[1] <= py <= reach[3]
@@ -759,6 +762,12 @@ class WaylandGame(e2e.Game):
         self._move_until(*spot, off_the_program, f"the pointer off the program at {spot}",
                          attempts)
         return spot
+
+    def menu_reach(self):
+        """The main window with room for its menus below and right of the menu bar, on the
+        screen: (left, top, right, bottom)."""
+        ox, oy = self.origin
+        return ox - 20, oy - 80, ox + e2e.CLIENT_WIDTH + 250, oy + e2e.CLIENT_HEIGHT + 250
 
     def is_desktop(self, shot, x, y):
         """Whether the screen shows the bare desktop at (x, y)."""

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,9 +146,16 @@ void ExpectPixelsMapToTheirCells(const std::vector<Span>& cells, int line, int f
   }
 }
 
-// A pointer on device pixel x reaches the program as x / scale in logical coordinates; it must
-// come back as x and hit the cell drawn there, a line counting to the cell before it and the
-// first `line` pixels of the edge after the last cell still to the last cell.
+// The nearest position in Wayland's fixed-point numbers (24.8 bits: 1/256 of a logical pixel),
+// in which a compositor of a fractional scale hands the pointer over.
+QPointF AsWaylandFixed(QPointF logical) {
+  return QPointF(std::round(logical.x() * 256) / 256, std::round(logical.y() * 256) / 256);
+}
+
+// A pointer on device pixel x reaches the program as x / scale in logical coordinates, exactly
+// or in Wayland's fixed point; it must come back as x and hit the cell drawn there, a line
+// counting to the cell before it and the first `line` pixels of the edge after the last cell
+// still to the last cell.
 TEST_P(ScaledLayout, EveryDevicePixelOfTheBoardMapsToTheCellDrawnThere) {
   const qreal scale = GetParam().scale;
   for (const QPoint place : kBoardPlaces) {
@@ -157,6 +165,8 @@ TEST_P(ScaledLayout, EveryDevicePixelOfTheBoardMapsToTheCellDrawnThere) {
       const QPoint device = grid.widget.topLeft() + QPoint(d, d);
       const QPointF logical = QPointF(device) / scale - QPointF(place);
       ASSERT_EQ(DevicePixelAt(board, logical), device) << At(place);
+      const QPointF onTheWire = AsWaylandFixed(logical + QPointF(place)) - QPointF(place);
+      ASSERT_EQ(DevicePixelAt(board, onTheWire), device) << At(place) << ", in fixed point";
     }
     ExpectPixelsMapToTheirCells(
         grid.columns, grid.line, grid.widget.left(), grid.widget.right(),
