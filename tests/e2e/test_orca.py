@@ -19,7 +19,7 @@ the end:
   item tells its digs, and the new title after choosing a level is spoken;
 - no reading of a cell says it is grayed (the board is enabled from the hiding on);
 - a window opened from the menu or from a link speaks nothing of the old focus (the board's
-  cell, the link) before its caption;
+  cell, the link) as it opens;
 - the information window speaks its title, name and version as it opens; Enter and Escape there
   open and close nothing; Tab reaches the credit line and Enter on it opens the author window,
   which speaks its picture; the rules window speaks its heading;
@@ -349,7 +349,7 @@ class Player:
     def window_opens(self, what, caption, texts, step, old_focus=CELL):
         """Waits for the program's window with this caption; whether Orca spoke the texts
         within SPEECH_WITHIN of the key that opened it, and nothing of what had the focus before
-        (`old_focus`: the board's cell) ahead of the window's caption (two points)."""
+        (`old_focus`: the board's cell), before or after the window's own words (two points)."""
         window = self.game.wait_box(caption)
         end = step.sent + SPEECH_WITHIN
         while True:
@@ -361,11 +361,10 @@ class Player:
         self.points.add(f"{what} speaks {texts} as it opens", not missing,
                         (f"missing {missing}; " if missing else "") +
                         f"spoken {step.text(SPEECH_WITHIN)!r}")
-        said = [u for u in step.spoken(SPEECH_WITHIN) if not u.echo]
-        first = next((i for i, u in enumerate(said) if caption in u.text), len(said))
-        before = [u.text for u in said[:first] if re.search(old_focus, u.text)]
-        self.points.add(f"{what}: nothing of the old focus is spoken before its caption",
-                        not before, f"before {caption!r}: {before}")
+        said = [u.text for u in step.spoken(SPEECH_WITHIN) if not u.echo]
+        old = [text for text in said if re.search(old_focus, text)]
+        self.points.add(f"{what}: nothing of the old focus is spoken as it opens", not old,
+                        f"of the old focus: {old}")
         return window
 
     def close_window(self, window):
