@@ -61,7 +61,7 @@ inline constexpr std::array<WorkaroundRow, static_cast<std::size_t>(Workaround::
         {Workaround::KeepUnmaximized, "KeepUnmaximized", FaultOf::Qt, 0, 0, 0, 0},
         {Workaround::KeyboardBack, "KeyboardBack", FaultOf::Qt, 0, 0, 0, 0},
         {Workaround::ExitWithoutTeardown, "ExitWithoutTeardown", FaultOf::Qt, 0, 0, 0, 0},
-        {Workaround::WaylandModalHint, "WaylandModalHint", FaultOf::Qt, 0, 0, 0, 0},
+        {Workaround::WaylandModalHint, "WaylandModalHint", FaultOf::Qt, 0, 0, 6, 8},
         {Workaround::KeyboardToModal, "KeyboardToModal", FaultOf::Qt, 0, 0, 0, 0},
         {Workaround::NoCloseWhileBlocked, "NoCloseWhileBlocked", FaultOf::Qt, 0, 0, 0, 0},
         {Workaround::SpokenAnnouncements, "SpokenAnnouncements", FaultOf::Qt, 0, 0, 6, 8},

@@ -22,8 +22,8 @@ ACTING = {
     # Debian 13: Qt 6.8.2, Orca 48.1.
     ("6.8", "48"): {
         "WaylandPointerFocus", "KeepUnmaximized", "KeyboardBack", "ExitWithoutTeardown",
-        "WaylandModalHint", "KeyboardToModal", "NoCloseWhileBlocked", "BoardReadByCell",
-        "ActivationAfterPopup", "OwnTitleBar", "DescriptionUnlikeName",
+        "KeyboardToModal", "NoCloseWhileBlocked", "BoardReadByCell", "ActivationAfterPopup",
+        "OwnTitleBar", "DescriptionUnlikeName",
     },
 }
 

@@ -28,7 +28,9 @@ TEST(WorkaroundsTest, ActsOnlyWithTheVersionsOfItsFaultUnlessSwitchedOff) {
       {Workaround::WaylandFrameSettle, qt710, orca48, "", false},
       {Workaround::SharedMemoryBuffers, qt642, none, "", true},
       {Workaround::SharedMemoryBuffers, qt682, none, "", false},  // fixed in Qt 6.8
-      {Workaround::KeepUnmaximized, qt710, orca48, "", true},     // no fixed version known: always
+      {Workaround::WaylandModalHint, qt642, none, "", true},
+      {Workaround::WaylandModalHint, qt682, none, "", false},  // Qt 6.8 tells it: xdg-dialog-v1
+      {Workaround::KeepUnmaximized, qt710, orca48, "", true},  // no fixed version known: always
       // Orca's rows follow the installed Orca, whatever Qt runs; none found: they act.
       {Workaround::BoxTextOnButton, qt682, orca43, "", true},
       {Workaround::BoxTextOnButton, qt642, orca48, "", false},  // fixed in Orca 48
