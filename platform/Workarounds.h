@@ -5,8 +5,8 @@
 //
 // Each can be switched off at run time, to see the fault it stands in for and to try whether
 // a newer toolkit still needs it: VARUDOV_WORKAROUNDS_OFF names them, separated by commas, or
-// says "all". One whose fault the toolkit has fixed in a known version acts only on an older
-// toolkit (the version that runs, not the one built against). The log category
+// says "all". A row acts only where the versions of what has the fault (the running Qt, not
+// the one built against, or the installed Orca) are those with it. The log category
 // "varudov.workarounds" names at start the rows that act and those that do not, for reports
 // (QT_LOGGING_RULES="varudov.workarounds.info=true").
 #pragma once
@@ -38,32 +38,41 @@ enum class Workaround {
   Count                   // not a row: the number of rows
 };
 
+// Whose fault a row makes up for, and so whose version decides whether it acts.
+enum class FaultOf {
+  Qt,    // the running Qt (QLibraryInfo::version())
+  Orca,  // the installed Orca, Debian's screen reader (its orca_platform.py)
+};
+
 struct WorkaroundRow {
   Workaround workaround;
   const char* name;  // as ARCHITECTURE.md, the sites and VARUDOV_WORKAROUNDS_OFF spell it
-  int fixedMajor;    // the first Qt version without the fault; 0: none known
+  FaultOf faultOf;
+  int sinceMajor;  // the first version of faultOf with the fault; 0: every version before the fix
+  int sinceMinor;
+  int fixedMajor;  // the first version of faultOf without the fault; 0: none known
   int fixedMinor;
 };
 
 // One row a value of Workaround, in the enum's order.
 inline constexpr std::array<WorkaroundRow, static_cast<std::size_t>(Workaround::Count)>
     kWorkarounds = {{
-        {Workaround::WaylandPointerFocus, "WaylandPointerFocus", 0, 0},
-        {Workaround::WaylandFrameSettle, "WaylandFrameSettle", 6, 5},
-        {Workaround::KeepUnmaximized, "KeepUnmaximized", 0, 0},
-        {Workaround::KeyboardBack, "KeyboardBack", 0, 0},
-        {Workaround::WaylandReadSettle, "WaylandReadSettle", 0, 0},
-        {Workaround::WaylandModalHint, "WaylandModalHint", 0, 0},
-        {Workaround::KeyboardToModal, "KeyboardToModal", 0, 0},
-        {Workaround::NoCloseWhileBlocked, "NoCloseWhileBlocked", 0, 0},
-        {Workaround::SpokenAnnouncements, "SpokenAnnouncements", 6, 8},
-        {Workaround::BoardReadByCell, "BoardReadByCell", 0, 0},
-        {Workaround::BoxTextOnButton, "BoxTextOnButton", 0, 0},
-        {Workaround::ActivationAfterPopup, "ActivationAfterPopup", 0, 0},
-        {Workaround::OwnTitleBar, "OwnTitleBar", 0, 0},
-        {Workaround::SharedMemoryBuffers, "SharedMemoryBuffers", 0, 0},
-        {Workaround::DescriptionUnlikeName, "DescriptionUnlikeName", 0, 0},
-        {Workaround::FixedSizeIncrement, "FixedSizeIncrement", 0, 0},
+        {Workaround::WaylandPointerFocus, "WaylandPointerFocus", FaultOf::Qt, 0, 0, 0, 0},
+        {Workaround::WaylandFrameSettle, "WaylandFrameSettle", FaultOf::Qt, 0, 0, 6, 5},
+        {Workaround::KeepUnmaximized, "KeepUnmaximized", FaultOf::Qt, 0, 0, 0, 0},
+        {Workaround::KeyboardBack, "KeyboardBack", FaultOf::Qt, 0, 0, 0, 0},
+        {Workaround::WaylandReadSettle, "WaylandReadSettle", FaultOf::Qt, 0, 0, 0, 0},
+        {Workaround::WaylandModalHint, "WaylandModalHint", FaultOf::Qt, 0, 0, 6, 8},
+        {Workaround::KeyboardToModal, "KeyboardToModal", FaultOf::Qt, 0, 0, 0, 0},
+        {Workaround::NoCloseWhileBlocked, "NoCloseWhileBlocked", FaultOf::Qt, 0, 0, 0, 0},
+        {Workaround::SpokenAnnouncements, "SpokenAnnouncements", FaultOf::Qt, 0, 0, 6, 8},
+        {Workaround::BoardReadByCell, "BoardReadByCell", FaultOf::Orca, 0, 0, 0, 0},
+        {Workaround::BoxTextOnButton, "BoxTextOnButton", FaultOf::Orca, 0, 0, 48, 0},
+        {Workaround::ActivationAfterPopup, "ActivationAfterPopup", FaultOf::Qt, 0, 0, 0, 0},
+        {Workaround::OwnTitleBar, "OwnTitleBar", FaultOf::Qt, 0, 0, 0, 0},
+        {Workaround::SharedMemoryBuffers, "SharedMemoryBuffers", FaultOf::Qt, 0, 0, 6, 8},
+        {Workaround::DescriptionUnlikeName, "DescriptionUnlikeName", FaultOf::Orca, 48, 0, 0, 0},
+        {Workaround::FixedSizeIncrement, "FixedSizeIncrement", FaultOf::Qt, 0, 0, 0, 0},
     }};
 
 // A row left out or out of order would make a value read another row's name and version.
@@ -78,19 +87,31 @@ static_assert(RowsFollowTheEnum(), "kWorkarounds holds one row per Workaround, i
 // The row's name, as the table, the sites and VARUDOV_WORKAROUNDS_OFF spell it.
 const char* NameOf(Workaround workaround);
 
-// The first Qt version without the fault, or a null version where none is known.
+// The first version of the row's faultOf without the fault, or a null version where none is
+// known; the first version with it, or a null version for every version before the fix.
 QVersionNumber FixedIn(Workaround workaround);
+QVersionNumber Since(Workaround workaround);
 
-// Whether the work-around is to act under Qt `runningQt` with `switchedOff` as the value of
+// The versions the rows' faults belong to.
+struct FoundVersions {
+  QVersionNumber qt;    // the running Qt
+  QVersionNumber orca;  // the installed Orca; null where none is found (its rows then act)
+};
+
+// The versions of this process: the running Qt, and the Orca installed at the usual place, read
+// once.
+const FoundVersions& VersionsHere();
+
+// Whether the work-around is to act with `versions` and `switchedOff` as the value of
 // VARUDOV_WORKAROUNDS_OFF.
-bool WorkaroundNeeded(Workaround workaround, const QVersionNumber& runningQt,
+bool WorkaroundNeeded(Workaround workaround, const FoundVersions& versions,
                       QStringView switchedOff);
 
-// The same for the Qt that runs and this process's environment.
+// The same for this process's versions and environment.
 bool WorkaroundNeeded(Workaround workaround);
 
 // Writes to the log category "varudov.workarounds" which rows act in this process and which do
-// not, and why not (switched off, or fixed in the running Qt).
+// not, and why not (switched off, or not the version of the fault).
 void LogWorkarounds();
 
 }  // namespace varudov

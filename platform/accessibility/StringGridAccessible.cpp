@@ -198,6 +198,19 @@ class TStringGridAccessible : public QAccessibleWidget,
     for (int index : changed) Send(QAccessible::NameChanged, index);
   }
 
+  // Qt tells of the grid's own enabled state only; a tool that keeps the states of the cells it
+  // has read (Orca 48: "grayed" after the board was enabled) is told of each of them too.
+  void ReportCellsEnabledChanged() {
+    QAccessible::State changed;
+    changed.disabled = true;
+    for (std::size_t i = 0; i < cellIds_.size(); ++i) {
+      if (cellIds_[i] == 0 || QAccessible::accessibleInterface(cellIds_[i]) == nullptr) continue;
+      QAccessibleStateChangeEvent event(Widget(), changed);
+      event.setChild(static_cast<int>(i));
+      QAccessible::updateAccessibility(&event);
+    }
+  }
+
   void ReportCurrentCellFocused() {
     const auto current = Grid() ? Grid()->CurrentCell() : std::nullopt;
     if (!current || !Widget()->hasFocus()) return;
@@ -257,6 +270,11 @@ QString CellPositionName(int ACol, int ARow) {
 void NotifyCellContentsChanged(QWidget& grid) {
   if (!QAccessible::isActive()) return;
   if (TStringGridAccessible* table = AccessibleOf(grid)) table->ReportChangedContents();
+}
+
+void NotifyCellsEnabledChanged(QWidget& grid) {
+  if (!QAccessible::isActive()) return;
+  if (TStringGridAccessible* table = AccessibleOf(grid)) table->ReportCellsEnabledChanged();
 }
 
 void NotifyCurrentCellFocused(QWidget& grid) {

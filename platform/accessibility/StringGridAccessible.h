@@ -46,6 +46,9 @@ QString CellPositionName(int ACol, int ARow);
 // they last heard.
 void NotifyCellContentsChanged(QWidget& grid);
 
+// Tells assistive tools that every cell they know was enabled or disabled with the grid widget.
+void NotifyCellsEnabledChanged(QWidget& grid);
+
 // Tells assistive tools that the current cell has the focus, if the grid widget has it.
 void NotifyCurrentCellFocused(QWidget& grid);
 

@@ -1,5 +1,6 @@
 #include "platform/toolkit/StringGrid.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -235,7 +236,18 @@ void TStringGrid::focusInEvent(QFocusEvent* event) {
   QWidget::focusInEvent(event);
   update();
   // Qt reports the grid itself as focused once this returns; the current cell comes after.
-  QTimer::singleShot(0, this, [this] { NotifyCurrentCellFocused(*this); });
+  // Not when a modal window has opened meanwhile: a window chosen from the menu opens just as the
+  // menu gives the focus back, and Orca 48 would read the board's cell before the new window.
+  QTimer::singleShot(0, this, [this] {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal != nullptr && modal != window()) return;
+    NotifyCurrentCellFocused(*this);
+  });
+}
+
+void TStringGrid::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::EnabledChange) NotifyCellsEnabledChanged(*this);
 }
 
 void TStringGrid::focusOutEvent(QFocusEvent* event) {

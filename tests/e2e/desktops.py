@@ -64,6 +64,8 @@ class Compositor:
     name = None
     # Per compositor: what it does that the program cannot change (see KNOWN in the tests).
     server_side_titles = False
+    # What the desktop's session sets for every program it starts.
+    session_env = {}
 
     def __init__(self, scratch, width=1024, height=768):
         self.x = e2e.XSession(scratch, width, height, window_manager=False)
@@ -87,6 +89,7 @@ class Compositor:
         base["XDG_CONFIG_HOME"] = e2e.make_dir(base["HOME"], ".config")
         self.bus = SessionBus(self.scratch, base).start()
         base["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
+        base.update(self.session_env)
         self.base_env = base
         with open(self.log_path, "wb") as out:
             self.process = e2e.start_process(self.command(), env=self.compositor_env(base),
@@ -177,6 +180,8 @@ class Mutter(Compositor):
     parent, as on a player's GNOME."""
 
     name = "mutter"
+    # A GNOME session's: Qt 6.8 then takes its Adwaita title bar unless the program names one.
+    session_env = {"XDG_CURRENT_DESKTOP": "GNOME"}
 
     @staticmethod
     def command_name():
@@ -194,7 +199,6 @@ class Mutter(Compositor):
         with open(os.path.join(settings, "keyfile"), "w", encoding="utf-8") as keyfile:
             keyfile.write(self.GNOME_SETTINGS)
         env["GSETTINGS_BACKEND"] = "keyfile"
-        env["XDG_CURRENT_DESKTOP"] = "GNOME"
         return env
 
     def xwayland_display(self):

@@ -307,6 +307,11 @@ def check_start(compositor, args, workdir, findings):
         client_size(game, findings)
         if args.artifacts:
             game.x.screenshot().save_png(os.path.join(args.artifacts, "start.png"))
+        if game.platform == "wayland":
+            # The program paints in shared memory: nothing of the OpenGL driver is loaded.
+            gl, files = wayland.gl_driver_files(game.process.pid)
+            findings.record("nothing of OpenGL's driver mapped", not gl,
+                            f"{', '.join(gl) or 'none'} of the {len(files)} mapped files")
         code, took = end_program(game)
         findings.record("end of the program", code == 0,
                         f"exit code {code} {took:.2f} s after OK")

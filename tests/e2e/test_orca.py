@@ -17,6 +17,9 @@ the end:
   and so is the box of Beenden;
 - after hiding, the first arrow key reaches the board (cell 0,0) without a Tab; a level's menu
   item tells its digs, and the new title after choosing a level is spoken;
+- no reading of a cell says it is grayed (the board is enabled from the hiding on);
+- a window opened from the menu or from a link speaks nothing of the old focus (the board's
+  cell, the link) as it opens;
 - the information window speaks its title, name and version as it opens; Enter and Escape there
   open and close nothing; Tab reaches the credit line and Enter on it opens the author window,
   which speaks its picture; the rules window speaks its heading;
@@ -66,6 +69,8 @@ CELL = re.compile(r"Spalte (\d+), Zeile (\d+)")
 # A cell as Orca speaks it: its name up to the next cell or the end.
 CELL_MENTION = re.compile(r"Spalte (\d+), Zeile (\d+):?\s*(.*?)\s*(?=Spalte \d+, Zeile \d+|$)",
                           re.S)
+# Orca's word for an object without the sensitive state, in English and German.
+INSENSITIVE = re.compile(r"\b(grayed|ausgegraut)\b", re.I)
 FAILURE_MESSAGE = re.compile(r"Could not find current location|"
                              r"Aktuelle Position konnte nicht gefunden werden")
 
@@ -341,9 +346,10 @@ class Player:
                       ["Das Spiel ist schon zu Ende!"], step)
         self.answer_box(box, answer)
 
-    def window_opens(self, what, caption, texts, step):
+    def window_opens(self, what, caption, texts, step, old_focus=CELL):
         """Waits for the program's window with this caption; whether Orca spoke the texts
-        within SPEECH_WITHIN of the key that opened it (a point)."""
+        within SPEECH_WITHIN of the key that opened it, and nothing of what had the focus before
+        (`old_focus`: the board's cell), before or after the window's own words (two points)."""
         window = self.game.wait_box(caption)
         end = step.sent + SPEECH_WITHIN
         while True:
@@ -355,6 +361,10 @@ class Player:
         self.points.add(f"{what} speaks {texts} as it opens", not missing,
                         (f"missing {missing}; " if missing else "") +
                         f"spoken {step.text(SPEECH_WITHIN)!r}")
+        said = [u.text for u in step.spoken(SPEECH_WITHIN) if not u.echo]
+        old = [text for text in said if re.search(old_focus, text)]
+        self.points.add(f"{what}: nothing of the old focus is spoken as it opens", not old,
+                        f"of the old focus: {old}")
         return window
 
     def close_window(self, window):
@@ -398,7 +408,7 @@ class Player:
             step = self.press("Return", settle=0.3)
             try:
                 author = self.window_opens("the author window", "Der Autor",
-                                           ["Der Autor", "Altmeister"], step)
+                                           ["Der Autor", "Altmeister"], step, old_focus="©")
             except TestFailure as failure:
                 self.points.add("Enter on the credit line reached by Tab opens the author "
                                 "window", False, str(failure))
@@ -572,6 +582,11 @@ def play(args, session, game, pictures, start):
                           "judgement", not others,
                           f"{len(others)} of {len(failures)}: " +
                           "; ".join(repr(u.text) for u in others))
+        # The board is enabled from the hiding on: no cell of it reads as unavailable.
+        grayed = [u.text for u in everything
+                  if CELL.search(u.text) and INSENSITIVE.search(u.text)]
+        player.points.add("no cell of the board is read as grayed", not grayed,
+                          f"{len(grayed)} readings: {grayed[:3]}")
         boxes_read = sum(1 for b in player.board_boxes if b[3])
         figures = [
             f"results spoken unasked: {'?' if unasked is None else unasked} of "

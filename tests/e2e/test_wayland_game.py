@@ -241,18 +241,11 @@ def check_link_opener_environment(game, info, record):
     log("the web link's opener inherits no buffer integration")
 
 
-# The OpenGL driver and Qt's EGL integration. Qt's Gui library itself links the dispatch stubs
-# (libEGL, libGLX, libOpenGL), so they are mapped on every platform and are not looked for.
-GL_STACK = ("libEGL_mesa", "_dri.so", "libLLVM", "WaylandEglClient", "libqt-plugin-wayland-egl")
-
-
 def check_no_gl_loaded(game):
     """The program paints in shared memory: with its window shown it has mapped nothing of the
-    OpenGL driver (work-around SharedMemoryBuffers keeps Qt's EGL integration unloaded)."""
-    with open(f"/proc/{game.process.pid}/maps", encoding="utf-8") as maps:
-        files = {line.split()[-1] for line in maps if "/" in line}
-    gl = sorted(os.path.basename(f) for f in files
-                if any(part in os.path.basename(f) for part in GL_STACK))
+    OpenGL driver (work-around SharedMemoryBuffers keeps Qt's EGL integration unloaded under Qt
+    6.4)."""
+    gl, files = wayland.gl_driver_files(game.process.pid)
     check(not gl, f"OpenGL's driver loaded on weston: {', '.join(gl)}")
     log(f"nothing of OpenGL's driver among the {len(files)} mapped files")
 

@@ -147,7 +147,9 @@ def test(scratch):
                           lambda game, pictures: own_title_bar(game, args.artifacts))
     wayland.run_on_weston(args, e2e.make_dir(scratch, "qt"),
                           lambda game, pictures: qt_title_bar(game, args.artifacts),
-                          env={"VARUDOV_WORKAROUNDS_OFF": "OwnTitleBar"})
+                          env={"VARUDOV_WORKAROUNDS_OFF": ",".join(
+                              filter(None, [os.environ.get("VARUDOV_WORKAROUNDS_OFF"),
+                                            "OwnTitleBar"]))})
 
 
 if __name__ == "__main__":

@@ -905,3 +905,18 @@ def without_protocol(game):
 
 if __name__ == "__main__":
     raise SystemExit("wayland.py is the library of the Wayland tests; run a test_wayland_*.py")
+
+
+# The OpenGL driver and Qt's EGL integration. Qt's Gui library itself links the dispatch stubs
+# (libEGL, libGLX, libOpenGL), so they are mapped on every platform and are not looked for.
+GL_STACK = ("libEGL_mesa", "_dri.so", "libLLVM", "WaylandEglClient", "libqt-plugin-wayland-egl")
+
+
+def gl_driver_files(pid):
+    """The files of the OpenGL driver the process has mapped (their names), and all it has
+    mapped."""
+    with open(f"/proc/{pid}/maps", encoding="utf-8") as maps:
+        files = {line.split()[-1] for line in maps if "/" in line}
+    gl = sorted({os.path.basename(f) for f in files
+                 if any(part in os.path.basename(f) for part in GL_STACK)})
+    return gl, files

@@ -13,6 +13,7 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/Workarounds.h"
 #include "tests/support/AccessibilitySupport.h"
 #include "tests/support/CaseName.h"
 #include "tests/support/WidgetTestSupport.h"
@@ -103,15 +104,17 @@ TEST_P(MessageDlgLayout, FixedOrderCentredBelowTheTextLeftmostFocusedCloseBoxGiv
 
 // The text labels the button that has the focus as the box opens, and only that one, so that a
 // screen reader reads the text with the button also where it misses the box's activation.
+// Where the installed Orca needs it (work-around BoxTextOnButton); no button is labelled where not.
 TEST_P(MessageDlgLayout, TheTextLabelsTheButtonFocusedAsTheBoxOpens) {
   const LayoutCase& c = GetParam();
-  Ask(c.buttons, [](QWidget* box) {
+  const bool labelled = WorkaroundNeeded(Workaround::BoxTextOnButton);
+  Ask(c.buttons, [labelled](QWidget* box) {
     const auto buttons = ButtonsLeftToRight(box);
     ASSERT_FALSE(buttons.empty());
     QAccessibleInterface* text = test::AccessibleOf(TextLabel(box));
     for (QPushButton* button : buttons) {
       const auto labels = test::AccessibleOf(button)->relations(QAccessible::Label);
-      if (button == buttons.front()) {
+      if (button == buttons.front() && labelled) {
         ASSERT_EQ(labels.size(), 1u);
         EXPECT_EQ(labels.front().first, text);
         EXPECT_EQ(test::NameOf(labels.front().first), "Wirklich?");

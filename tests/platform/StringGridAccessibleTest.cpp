@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <algorithm>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/toolkit/StringGrid.h"
 #include "tests/support/AccessibilitySupport.h"
@@ -218,6 +220,21 @@ TEST_F(StringGridAccessibleTest, ADisabledGridHasDisabledCells) {
   EXPECT_TRUE(Cell(0, 0)->state().disabled);
   grid_->setEnabled(true);
   EXPECT_FALSE(Cell(0, 0)->state().disabled);
+}
+
+// A tool keeps the states of the cells it has read: each is told when the grid is enabled.
+TEST_F(StringGridAccessibleEvents, EnablingTheGridReportsTheStateOfEveryCellReadBefore) {
+  grid_->setEnabled(false);
+  ASSERT_TRUE(Cell(1, 2)->state().disabled);
+  ASSERT_TRUE(Cell(3, 0)->state().disabled);
+  AccessibleEventRecorder recorder;
+  grid_->setEnabled(true);
+  std::vector<int> told;
+  for (const auto& event : recorder.Of(QAccessible::StateChanged, grid_.get()))
+    if (event.child >= 0) told.push_back(event.child);
+  EXPECT_NE(std::find(told.begin(), told.end(), IndexOf(1, 2)), told.end());
+  EXPECT_NE(std::find(told.begin(), told.end(), IndexOf(3, 0)), told.end());
+  EXPECT_FALSE(Cell(1, 2)->state().disabled);
 }
 
 TEST_F(StringGridAccessibleTest, CellsGoWithTheGrid) {
