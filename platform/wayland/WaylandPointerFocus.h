@@ -5,26 +5,23 @@
 // Leave, and nothing when the pointer then leaves the title bar: its events cannot tell the
 // title bar from the desktop. The compositor tells every pointer object a program holds for a
 // seat when the pointer enters or leaves one of the program's surfaces, and a window's title
-// bar is part of its surface. So this holds a pointer object of its own, on Qt's connection,
-// and listens to its enter and leave. Its events are dispatched on the main thread, with Qt's.
+// bar is part of its surface. So the Wayland module holds a pointer object of its own, on Qt's
+// connection, and listens to its enter and leave (module/PointerCrossings.h). Its events are
+// dispatched on the main thread, with Qt's.
 #pragma once
 
 #include <memory>
 
 class QWindow;
-struct wl_pointer;
-struct wl_registry;
-struct wl_seat;
-struct wl_surface;
 
 namespace varudov {
 
-struct WaylandClient;
+class WaylandPointerCrossings;
 
 class WaylandPointerFocus {
  public:
-  // Null unless the application runs on Qt's wayland platform, the program was built with the
-  // Wayland client library and the work-around is not switched off.
+  // Null unless the application runs on Qt's wayland platform, the Wayland module is loaded
+  // and the work-around is not switched off.
   static std::unique_ptr<WaylandPointerFocus> Create();
   ~WaylandPointerFocus();
 
@@ -32,26 +29,15 @@ class WaylandPointerFocus {
   WaylandPointerFocus& operator=(const WaylandPointerFocus&) = delete;
 
   // Whether the compositor has handed over a pointer yet; until then nothing is known.
-  bool Listening() const { return pointer_ != nullptr; }
+  bool Listening() const;
 
   // Whether the pointer is on `window`'s surface (its decoration included) or on an open menu.
   bool OnWindowOrMenu(QWindow* window) const;
 
  private:
-  struct Listeners;  // libwayland calls plain functions; they forward here
+  explicit WaylandPointerFocus(std::unique_ptr<WaylandPointerCrossings> crossings);
 
-  WaylandPointerFocus() = default;
-  void OnGlobal(unsigned name, const char* interface, unsigned version);
-  void OnGlobalRemoved(unsigned name);
-  void OnCapabilities(unsigned capabilities);
-  void ReleasePointer();
-
-  const WaylandClient* client_ = nullptr;
-  wl_registry* registry_ = nullptr;
-  wl_seat* seat_ = nullptr;
-  unsigned seatName_ = 0;
-  wl_pointer* pointer_ = nullptr;
-  wl_surface* focus_ = nullptr;
+  std::unique_ptr<WaylandPointerCrossings> crossings_;
 };
 
 }  // namespace varudov
