@@ -56,6 +56,8 @@ endfunction()
 varudov_install_plugin(varudov_titlebar "wayland-decoration-client")
 # Work-around SharedMemoryBuffers: the client-buffer integration, in a plugin folder of its own.
 varudov_install_plugin(varudov_shmbuffers "buffers/wayland-graphics-integration-client")
+# The program's Wayland module (platform/wayland/WaylandModule.h), at the top of its plugins.
+varudov_install_plugin(varudov_wayland "")
 
 # The command finds the pictures from its own place, so the installed tree can be moved or
 # unpacked anywhere; an absolute picture folder is named as it is.

@@ -12,11 +12,8 @@
 #include "platform/wayland/WindowSystem.h"
 
 #if VARUDOV_WAYLAND_NATIVE
-#include <wayland-client-protocol.h>
-
-#include <cstring>
-
 #include "platform/wayland/WaylandClient.h"
+#include "platform/wayland/WaylandModule.h"
 #endif
 
 namespace varudov {
@@ -45,42 +42,15 @@ bool ChooseOwnIntegration() {
   return true;
 }
 
+// Whether the compositor offers to draw the windows' decorations (xdg-decoration).
+bool CompositorDecorates() {
 #if VARUDOV_WAYLAND_NATIVE
-
-// Whether the compositor offers to draw the windows' decorations (xdg-decoration), asked on a
-// queue of its own, so that the round trip dispatches none of Qt's events.
-bool CompositorDecorates() {
-  const WaylandClient* client = WaylandClient::Loaded();
-  if (client == nullptr) return false;
-  wl_proxy* display = AsProxy(client->display);
-  wl_event_queue* queue = client->createQueue(client->display);
-  auto* wrapper = static_cast<wl_proxy*>(client->createWrapper(display));
-  client->setQueue(wrapper, queue);
-  wl_proxy* registry = client->Create(wrapper, WL_DISPLAY_GET_REGISTRY, client->registryInterface,
-                                      client->version(wrapper), nullptr);
-  bool offered = false;
-  static constexpr wl_registry_listener kRegistry = {
-      [](void* data, wl_registry*, uint32_t, const char* interface, uint32_t) {
-        if (std::strcmp(interface, "zxdg_decoration_manager_v1") == 0)
-          *static_cast<bool*>(data) = true;
-      },
-      [](void*, wl_registry*, uint32_t) {},
-  };
-  client->Listen(registry, kRegistry, &offered);
-  client->roundtripQueue(client->display, queue);
-  client->destroy(registry);
-  client->destroyWrapper(wrapper);
-  client->destroyQueue(queue);
-  return offered;
-}
-
+  WaylandModule* module = LoadedWaylandModule();
+  return module && module->Offers("zxdg_decoration_manager_v1");
 #else
-
-bool CompositorDecorates() {
   return false;
-}
-
 #endif
+}
 
 }  // namespace
 

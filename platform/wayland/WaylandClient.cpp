@@ -1,14 +1,21 @@
-// Built only with the Wayland client headers (VARUDOV_WAYLAND_NATIVE).
+// Built only with the Wayland module (VARUDOV_WAYLAND_NATIVE).
 #if VARUDOV_WAYLAND_NATIVE
 #include "platform/wayland/WaylandClient.h"
 
 #include <qpa/qplatformnativeinterface.h>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QWindow>
 
 #include <dlfcn.h>
 
+#include "platform/wayland/ProgramPlugins.h"
+#include "platform/wayland/WaylandModule.h"
 #include "platform/wayland/WindowSystem.h"
+
+Q_LOGGING_CATEGORY(lcWaylandModule, "varudov.wayland", QtWarningMsg)
 
 namespace varudov {
 
@@ -20,43 +27,42 @@ wl_surface* SurfaceOf(QWindow* window) {
 
 namespace {
 
-template <typename Entry>
-bool Find(void* library, const char* name, Entry& entry) {
-  entry = reinterpret_cast<Entry>(dlsym(library, name));
-  return entry != nullptr;
-}
+// What the module does, for the warning when it is missing.
+constexpr const char* kWithout =
+    "the game goes on without the modal hint for mutter, the frame settling and the settled "
+    "end";
 
-WaylandClient Lookup(bool& complete) {
-  WaylandClient client{};
-  complete = false;
+WaylandModule* Load() {
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
-  if (!OnWayland() || !native) return client;
-  client.display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
-  // RTLD_NOLOAD: only a library already in the process; nothing is loaded for this.
-  void* library = dlopen("libwayland-client.so.0", RTLD_LAZY | RTLD_NOLOAD);
-  complete = client.display && library &&
-             Find(library, "wl_proxy_marshal_flags", client.marshalFlags) &&
-             Find(library, "wl_proxy_add_listener", client.addListener) &&
-             Find(library, "wl_proxy_destroy", client.destroy) &&
-             Find(library, "wl_proxy_get_version", client.version) &&
-             Find(library, "wl_display_flush", client.flush) &&
-             Find(library, "wl_display_create_queue", client.createQueue) &&
-             Find(library, "wl_event_queue_destroy", client.destroyQueue) &&
-             Find(library, "wl_proxy_create_wrapper", client.createWrapper) &&
-             Find(library, "wl_proxy_wrapper_destroy", client.destroyWrapper) &&
-             Find(library, "wl_proxy_set_queue", client.setQueue) &&
-             Find(library, "wl_display_roundtrip_queue", client.roundtripQueue) &&
-             Find(library, "wl_registry_interface", client.registryInterface) &&
-             Find(library, "wl_surface_interface", client.surfaceInterface);
-  return client;
+  if (!OnWayland() || !native) return nullptr;
+  auto* display = static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+  if (!display) return nullptr;
+  const QString file = QLatin1String(kWaylandModuleFile);
+  const QString folder = ProgramPluginFolder(file);
+  if (folder.isEmpty()) {
+    qCWarning(lcWaylandModule).nospace().noquote()
+        << "The Wayland module " << file << " is not among the program's plugins: " << kWithout;
+    return nullptr;
+  }
+  const QByteArray path = QFile::encodeName(QDir(folder).filePath(file));
+  void* library = dlopen(path.constData(), RTLD_NOW | RTLD_LOCAL);
+  auto entry =
+      library ? reinterpret_cast<WaylandModuleEntry>(dlsym(library, kWaylandModuleEntry)) : nullptr;
+  if (!entry) {
+    qCWarning(lcWaylandModule).nospace().noquote()
+        << "The Wayland module " << path.constData() << " could not be loaded (" << dlerror()
+        << "): " << kWithout;
+    if (library) dlclose(library);
+    return nullptr;
+  }
+  return entry(display);
 }
 
 }  // namespace
 
-const WaylandClient* WaylandClient::Loaded() {
-  static bool complete = false;
-  static const WaylandClient client = Lookup(complete);
-  return complete ? &client : nullptr;
+WaylandModule* LoadedWaylandModule() {
+  static WaylandModule* const module = Load();
+  return module;
 }
 
 }  // namespace varudov

@@ -13,6 +13,7 @@
 
 #include "platform/Workarounds.h"
 #include "platform/wayland/WaylandClient.h"
+#include "platform/wayland/WaylandModule.h"
 #endif
 
 namespace varudov {
@@ -36,7 +37,7 @@ class UpdateCatcher : public QObject {
 bool WaylandFrameSettle::Install(QObject* parent) {
 #if VARUDOV_WAYLAND_NATIVE
   // Gated on the running Qt's version (6.5 destroys the callback under a lock).
-  if (!WaylandClient::Loaded() || !WorkaroundNeeded(Workaround::WaylandFrameSettle)) return false;
+  if (!LoadedWaylandModule() || !WorkaroundNeeded(Workaround::WaylandFrameSettle)) return false;
   qApp->installEventFilter(new WaylandFrameSettle(parent));
   return true;
 #else
@@ -49,8 +50,8 @@ bool WaylandFrameSettle::SettleLastFrame(QWindow* window) {
 #if VARUDOV_WAYLAND_NATIVE
   // The platform window is the object Qt's frame thread hands its news to, by queued calls.
   QObject* platform = window ? dynamic_cast<QObject*>(window->handle()) : nullptr;
-  const WaylandClient* client = WaylandClient::Loaded();
-  if (!platform || !client) return true;
+  WaylandModule* module = LoadedWaylandModule();
+  if (!platform || !module) return true;
   UpdateCatcher catcher;
   window->installEventFilter(&catcher);
   const QDeadlineTimer patience(kPatience);
@@ -60,7 +61,7 @@ bool WaylandFrameSettle::SettleLastFrame(QWindow* window) {
     catcher.arrived = false;
     window->requestUpdate();
     while (!catcher.arrived && !patience.hasExpired()) {
-      client->flush(client->display);  // a frame not yet sent is never presented
+      module->Flush();  // a frame not yet sent is never presented
       QCoreApplication::sendPostedEvents(platform, QEvent::MetaCall);
       if (!catcher.arrived) QThread::usleep(200);
     }

@@ -5,8 +5,12 @@ a second once the pointer has left the window, from the board or from the title 
 waits until weston has told the program where the pointer now is, so the readout is looked at
 with the pointer where the test says. The second is timed on the program's protocol log, from
 the leave it heard to its repaint of the panel: on a loaded machine a screenshot alone takes
-longer than that."""
+longer than that. A copy of the program without its Wayland module says so once and still shows and
+blanks the readout from the board."""
 
+import copy
+import os
+import shutil
 import sys
 import time
 
@@ -17,6 +21,7 @@ from e2e import check, log
 REST = 2.0  # seconds the pointer rests
 BLANKED_WITHIN = 1.0
 TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Koordinaten: "
+MODULE = "libvarudovadure-wayland.so"  # among the program's plugins
 
 
 def wait_ink(game, condition, what, timeout=e2e.DEADLINE):
@@ -42,7 +47,10 @@ def stays(game, shown, where):
     log(f"coordinates kept for {REST:.0f} s with the pointer {where} ({samples} looks)")
 
 
-def play(game, pictures):
+def readout_on_board(game):
+    """The readout blank on the margin, then the coordinates of a cell, kept while the pointer
+    rests there, then blanked once it leaves the window; the ends of the blank and the shown
+    readout, and the cell's centre."""
     game.choose_level("e", 8)
     game.hide()
     ox, oy = game.origin
@@ -60,6 +68,11 @@ def play(game, pictures):
     stays(game, shown, "on the board")
 
     leave_and_wait_blank(game, blank, "from the board")
+    return blank, shown, (cx, cy)
+
+
+def play(game, pictures):
+    blank, shown, (cx, cy) = readout_on_board(game)
 
     # Back over the cell (entering gives no move, the second step does), then up onto the
     # window's own title bar, left of the title, and from there out onto the desktop.
@@ -93,9 +106,32 @@ def leave_and_wait_blank(game, blank, where):
     log(f"blanked {took:.2f} s after the pointer left the window {where}")
 
 
+def copy_without_module(args, scratch):
+    """The program, its pictures and its plugins copied into the scratch folder, all but the
+    Wayland module; the arguments with that copy as the program."""
+    source = os.path.dirname(os.path.abspath(args.program))
+    folder = e2e.make_dir(scratch, "without-module")
+    shutil.copytree(os.path.join(source, "plugins"), os.path.join(folder, "plugins"),
+                    ignore=shutil.ignore_patterns(MODULE))
+    for name in e2e.PICTURES:
+        shutil.copy(os.path.join(source, name), folder)
+    changed = copy.copy(args)
+    changed.program = shutil.copy(args.program, folder)
+    return changed
+
+
+def play_without_module(game, pictures):
+    said = [line for line in game.output_text().splitlines() if MODULE in line]
+    check(len(said) == 1 and "goes on without" in said[0],
+          f"the program's words on its missing Wayland module: {said}")
+    log(f"without the module: {said[0]}")
+    readout_on_board(game)
+
+
 def test(scratch):
     args = e2e.arguments()
     wayland.run_on_weston(args, scratch, play)
+    wayland.run_on_weston(copy_without_module(args, scratch), scratch, play_without_module)
 
 
 if __name__ == "__main__":
