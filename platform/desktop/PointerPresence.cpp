@@ -33,8 +33,12 @@ bool PointerPresence::PointerGrabbed() {
 bool PointerPresence::Inside() const {
   if (!positionMeaningful_) {
     if (crossing_ == Crossing::Entered) return true;
-    // Work-around WaylandPointerFocus: Qt's crossings count the title bar as outside.
-    return titleBarTells_ && PointerOnOwnTitleBar(window_->windowHandle());
+    if (!titleBarTells_) return false;
+    // Work-around WaylandPointerFocus: Qt's crossings count the title bar as outside, and a
+    // grab's Leave (Crossing::Unknown) says nothing of where the pointer is; the title bar knows.
+    const QWindow* handle = window_->windowHandle();
+    return crossing_ == Crossing::Unknown ? PointerOnWindowOfOwnTitleBar(handle)
+                                          : PointerOnOwnTitleBar(handle);
   }
   const bool grabbed = PointerGrabbed();
   if (crossing_ == Crossing::Entered && !grabbed) return true;

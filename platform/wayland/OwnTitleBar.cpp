@@ -18,6 +18,14 @@ constexpr const char* kPluginFile = "wayland-decoration-client/libvarudovadure-t
 // The title bar's child of the window and its property, as plugins/titlebar/TitleBar.h names them.
 constexpr const char* kTellerName = "varudovadure-title-bar";
 constexpr const char* kOnFrame = "pointerOnFrame";
+constexpr const char* kOnWindow = "pointerOnWindow";
+
+bool TitleBarSays(const QWindow* window, const char* property) {
+  if (!window) return false;
+  const QObject* teller =
+      window->findChild<QObject*>(QLatin1String(kTellerName), Qt::FindDirectChildrenOnly);
+  return teller && teller->property(property).toBool();
+}
 
 }  // namespace
 
@@ -33,10 +41,11 @@ bool ChooseOwnTitleBar() {
 }
 
 bool PointerOnOwnTitleBar(const QWindow* window) {
-  if (!window) return false;
-  const QObject* teller =
-      window->findChild<QObject*>(QLatin1String(kTellerName), Qt::FindDirectChildrenOnly);
-  return teller && teller->property(kOnFrame).toBool();
+  return TitleBarSays(window, kOnFrame);
+}
+
+bool PointerOnWindowOfOwnTitleBar(const QWindow* window) {
+  return TitleBarSays(window, kOnWindow);
 }
 
 }  // namespace varudov

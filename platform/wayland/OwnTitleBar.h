@@ -19,5 +19,8 @@ bool ChooseOwnTitleBar();
 // Qt reports the move onto the bar as a Leave and nothing after. False where the bar is Qt's
 // own or the pointer has not been over the window yet.
 bool PointerOnOwnTitleBar(const QWindow* window);
+// Whether the seat's pointer is on `window`'s surface at all, frame or client area, as the same
+// title bar tells it: Qt's Leave while a menu or a box holds the pointer says nothing of that.
+bool PointerOnWindowOfOwnTitleBar(const QWindow* window);
 
 }  // namespace varudov

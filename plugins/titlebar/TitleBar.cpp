@@ -25,7 +25,11 @@ TitleBar::~TitleBar() {
 }
 
 bool TitleBar::PointerOnFrame() const {
-  return pointerOnFrame_ && pointer_ && pointer_->pointerFocus() == waylandWindow();
+  return pointerOnFrame_ && PointerOnWindow();
+}
+
+bool TitleBar::PointerOnWindow() const {
+  return pointer_ && pointer_->pointerFocus() == waylandWindow();
 }
 
 FrameTeller::FrameTeller(const TitleBar* bar, QWindow* window) : QObject(window), bar_(bar) {

@@ -31,6 +31,7 @@ class TitleBar final : public QtWaylandClient::QWaylandAbstractDecoration {
   // Whether the pointer rests on the window's frame, its title bar included: the last pointer
   // event over the window was over the frame, and the pointer has not left the window since.
   bool PointerOnFrame() const;
+  bool PointerOnWindow() const;  // the seat's pointer on the window's surface, frame or not
 
   QMargins margins(MarginsType marginsType = Full) const override;
   bool handleMouse(QtWaylandClient::QWaylandInputDevice* inputDevice, const QPointF& local,
@@ -62,16 +63,20 @@ class TitleBar final : public QtWaylandClient::QWaylandAbstractDecoration {
 // Work-around WaylandPointerFocus: what the program reads of the title bar. Qt reports the
 // pointer's move from the client area onto the bar as a Leave of the window and tells nothing
 // when it leaves the bar, so the window's events cannot tell the bar from the desktop. This
-// child of the window, named "varudovadure-title-bar", tells in its property pointerOnFrame
-// (platform/wayland/OwnTitleBar.cpp reads it by these names). Made at the first pointer event
-// over the window, deleted with the title bar.
+// child of the window, named "varudovadure-title-bar", tells in its property pointerOnFrame,
+// and in pointerOnWindow whether the seat's pointer is on the window's surface at all, which
+// Qt's own Leave hides while a menu or a box holds the pointer (platform/wayland/OwnTitleBar.cpp
+// reads them by these names). Made at the first pointer event over the window, deleted with the
+// title bar.
 class FrameTeller final : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool pointerOnFrame READ PointerOnFrame)
+  Q_PROPERTY(bool pointerOnWindow READ PointerOnWindow)
 
  public:
   FrameTeller(const TitleBar* bar, QWindow* window);
   bool PointerOnFrame() const { return bar_->PointerOnFrame(); }
+  bool PointerOnWindow() const { return bar_->PointerOnWindow(); }
 
  private:
   const TitleBar* bar_;

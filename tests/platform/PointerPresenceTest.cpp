@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QEnterEvent>
+#include <QMenu>
 
 #include "tests/support/WidgetTestSupport.h"
 
@@ -210,6 +211,27 @@ TEST_F(PointerPresenceTest, OnWaylandAfterALeaveTheOwnTitleBarTells) {
   EXPECT_FALSE(presence->Inside());
   Enter();
   EXPECT_TRUE(presence->Inside());
+  EXPECT_EQ(reads_, 0);
+}
+
+// While a menu holds the pointer Qt sends a Leave of its own: whether the pointer is still on
+// the window's surface (a cell under the open menu) is then the title bar's word as well.
+TEST_F(PointerPresenceTest, OnWaylandWhileAMenuHoldsThePointerTheOwnTitleBarTells) {
+  window_.winId();
+  QObject teller(window_.windowHandle());
+  teller.setObjectName(QStringLiteral("varudovadure-title-bar"));
+  teller.setProperty("pointerOnWindow", true);
+  const auto presence = Make(QStringLiteral("wayland"));
+  Enter();
+  QMenu menu;
+  menu.addAction(QStringLiteral("Neues Spiel"));
+  menu.popup(kFrame.center());
+  ASSERT_TRUE(QApplication::activePopupWidget());
+  Leave();  // Qt's grab Leave: the pointer rests on the board
+  EXPECT_TRUE(presence->Inside()) << "resting on the window while the menu is open";
+  teller.setProperty("pointerOnWindow", false);  // onto the menu or off the window
+  EXPECT_FALSE(presence->Inside());
+  menu.close();
   EXPECT_EQ(reads_, 0);
 }
 
