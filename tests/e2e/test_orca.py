@@ -52,10 +52,6 @@ import orca
 from e2e import TestFailure, check, log
 
 LEVEL_DIGS = 5  # "&Vorwitziger", the last item of the Level menu
-# Spread over the board so that every dig needs moves in both directions.
-# The top and bottom rows, which the end box in the middle of the screen leaves uncovered, so
-# that the last dig's picture can be seen under it.
-DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
 # The program runs with LC_ALL=C.UTF-8 (orca.OrcaSession): distances with a decimal point.
 SEPARATOR = "."
 
@@ -531,7 +527,7 @@ def play(args, session, game, pictures, start):
         player.hide()
         player.first_move()
         found = 0
-        for target in DIG_ORDER:
+        for target in e2e.DIG_ORDER:
             player.move_to(target)
             look, left = player.dig(pictures)
             found += look == "Truhe"
