@@ -806,6 +806,19 @@ class Findings:
 # ---------------------------------------------------------------------------------------------
 # Test scaffolding
 
+def recording_opener(scratch, what='"$@"', name="opened.txt"):
+    """A folder holding an xdg-open that only appends `what` (a shell word: its arguments by
+    default) to a file, for the program's web and mail links; returns the folder and the file.
+    The folder goes first in the program's PATH."""
+    folder = make_dir(scratch, "opener")
+    record = os.path.join(scratch, name)
+    script = os.path.join(folder, "xdg-open")
+    with open(script, "w", encoding="utf-8") as out:
+        out.write(f"#!/bin/sh\nprintf '%s\\n' {what} >> '{record}'\n")
+    os.chmod(script, 0o755)
+    return folder, record
+
+
 def scratch_workdir(scratch, program, pictures=PICTURES):
     """A working directory holding copies of the named picture files from beside the program."""
     workdir = make_dir(scratch, "work")
@@ -881,6 +894,43 @@ def save_failure_screen(x, artifacts, name="failure.png"):
 DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
 
 
+class Run:
+    """The games of a test on one session (an XSession, or anything with .x and .stop()): on a
+    failure inside `with`, the screen and the output of the game started last are kept
+    (keep_failure, with the named logs that `logs()` gives); at the end every game and the
+    session are stopped.
+
+        with e2e.Run(session, args.artifacts) as run:
+            session.start()
+            game = run.add(e2e.Game(...).start())
+    """
+
+    def __init__(self, session, artifacts, logs=lambda: ()):
+        self.session = session
+        self.x = getattr(session, "x", session)
+        self.artifacts = artifacts
+        self.logs = logs
+        self.games = []
+
+    def add(self, game):
+        self.games.append(game)
+        return game
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, traceback_):
+        try:
+            if kind is not None:
+                keep_failure(self.x, self.artifacts, self.games[-1] if self.games else None,
+                             self.logs())
+        finally:
+            for game in self.games:
+                game.stop()
+            self.session.stop()
+        return False
+
+
 def keep_failure(x, artifacts, game=None, logs=(), name="failure.png"):
     """After a failure: the screen of the session `x` among the artifacts (save_failure_screen),
     the output of the game that ran last, and the named logs [(name, text)], printed."""
@@ -913,23 +963,15 @@ def run_in_session(args, scratch, body, size=(1024, 768), pictures=PICTURES, ext
     """Starts Xvfb and openbox, then the program in a scratch directory, and runs
     `body(game, pictures)`; on failure the screen and the program's output are kept."""
     x = XSession(scratch, *size)
-    game = None
-    try:
+    with Run(x, args.artifacts) as run:
         x.start()
         workdir = scratch_workdir(scratch, args.program, pictures)
         loaded = load_pictures(os.path.dirname(os.path.abspath(args.program)))
         texts = TextFinder(x, args.render_text) if getattr(args, "render_text", None) else None
-        game = Game(x, args.program, workdir, extra_env, scale, texts).start()
+        game = run.add(Game(x, args.program, workdir, extra_env, scale, texts).start())
         if expect_main:
             game.wait_main_window()
         body(game, loaded)
-    except BaseException:
-        keep_failure(x, args.artifacts, game)
-        raise
-    finally:
-        if game is not None:
-            game.stop()
-        x.stop()
 
 
 if __name__ == "__main__":

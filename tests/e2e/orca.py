@@ -322,11 +322,7 @@ class OrcaSession:
         env["LANG"] = env["LC_ALL"] = "C.UTF-8"
         # The program's links hand their addresses to xdg-open: a stand-in records them
         # instead of starting a browser or a mail program.
-        opener = e2e.make_dir(self.scratch, "opener")
-        self.opened = os.path.join(self.scratch, "opened.txt")
-        with open(os.path.join(opener, "xdg-open"), "w") as out:
-            out.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{self.opened}'\n")
-        os.chmod(os.path.join(opener, "xdg-open"), 0o755)
+        opener, self.opened = e2e.recording_opener(self.scratch)
         env["PATH"] = opener + os.pathsep + env.get("PATH", "")
         self.env = env
         self._start_bus()

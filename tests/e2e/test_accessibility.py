@@ -16,17 +16,6 @@ from e2e import check, log, wait_until
 DISTANCES = re.compile(r"^ Entfernungen: (\(\d+[.,]\d\d\)  ){3,4}$")
 
 
-def recording_opener(scratch):
-    """A directory holding an xdg-open that only writes its arguments to a file."""
-    directory = e2e.make_dir(scratch, "opener")
-    record = os.path.join(scratch, "opened.txt")
-    script = os.path.join(directory, "xdg-open")
-    with open(script, "w") as out:
-        out.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{record}'\n")
-    os.chmod(script, 0o755)
-    return directory, record
-
-
 def opened(record):
     if not os.path.exists(record):
         return []
@@ -197,7 +186,7 @@ def test(scratch):
     args = e2e.arguments()
     with e2e.SessionBus(accessibility=True) as bus:
         address = bus.address
-        opener_dir, record = recording_opener(scratch)
+        opener_dir, record = e2e.recording_opener(scratch)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         extra_env = {
             "DBUS_SESSION_BUS_ADDRESS": address,

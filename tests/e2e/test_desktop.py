@@ -77,12 +77,15 @@ class Open(namedtuple("Open", "compositor platform pattern component releases wh
 # does not fail its group; one that passes says that its row can go; on a release the row does
 # not name, the check fails until it is measured there.
 KNOWN_OPEN = [
-    # Xwayland sends the program's X window no LeaveNotify (nor an XInput 2 leave) when the
-    # pointer goes from it onto the compositor's own desktop, and the X pointer position stays
-    # where it was: the program sees the pointer over the board until it comes back (reported
-    # for wlroots as swaywm/wlroots#1595 and swaywm/sway#2529; weston is not affected). Measured
-    # with Xwayland 22.1 (Debian 12) and 24.1.6 (Debian 13) under mutter 43 and 48 and KWin 5.27
-    # and 6.3: the readout still shows the coordinates 5 s after the leave.
+    # Xwayland sends the program's X window no leave when the pointer goes from it onto the
+    # compositor's own desktop, and the X pointer position stays where it was: the program sees
+    # the pointer over the board until it comes back (reported for wlroots as swaywm/wlroots#1595
+    # and swaywm/sway#2529; weston is not affected). Measured with Xwayland 22.1.9 (Debian 12)
+    # under mutter 43 and KWin 5.27, and with Xwayland 24.1.6 (Debian 13) under mutter 48.7 and
+    # KWin 6.3.6: the readout still shows the coordinates 5 s after the leave, and Xwayland's
+    # pointer (XQueryPointer) stays at its last place over the board, 2 px from the cell's
+    # middle, so neither the crossing Qt's X11 plugin listens to nor the position it could
+    # ask for tells the program that the pointer left.
     Open("mutter", "xwayland", r"^readout blanked", "xwayland", ("22.1", "24.1"),
          "Xwayland reports no leave and a frozen pointer"),
     Open("kwin", "xwayland", r"^readout blanked", "xwayland", ("22.1", "24.1"),
@@ -90,11 +93,14 @@ KNOWN_OPEN = [
     # KWin refuses the focus that Qt's X11 plugin hands on to the modal window after a click on
     # the blocked main window: the main window keeps the keyboard, and Alt+F4 there closes
     # nothing and asks nothing (the close request of a blocked window is dropped). Measured on
-    # KWin 5.27 (Debian 12) and 6.3.6 (Debian 13): X's input focus stays PointerRoot throughout,
-    # only _NET_ACTIVE_WINDOW moves to the main window, so Qt hears of no focus change; a request
-    # to activate the modal window made then, by the program (source: application) or by
-    # `xdotool windowactivate` (source: pager), sets _NET_ACTIVE_WINDOW to the main window again
-    # or leaves it there.
+    # KWin 5.27.5 (Debian 12) and 6.3.6 (Debian 13): X's input focus stays PointerRoot, only
+    # _NET_ACTIVE_WINDOW moves to the main window, so Qt hears of no focus change; a request to
+    # activate the modal window through _NET_ACTIVE_WINDOW, by the program (source:
+    # application) or by `xdotool windowactivate` (source: pager), sets _NET_ACTIVE_WINDOW to
+    # the main window again or leaves it there. What does move it: the X input focus set on the
+    # modal window by a client (XSetInputFocus, `xdotool windowfocus`), after which KWin names
+    # the modal window in _NET_ACTIVE_WINDOW and Alt+F4 closes it; the program does not do that
+    # yet (mutter 43 and 48 keep _NET_ACTIVE_WINDOW on the modal window throughout).
     Open("kwin", "xwayland", r"^a click on the main window, then Alt\+F4", "kwin", ("5.27", "6.3"),
          "KWin keeps the keyboard in the blocked main window"),
 ]
@@ -110,7 +116,7 @@ def known_open(where, versions):
 # ---------------------------------------------------------------------------------------------
 # Steps shared by the groups
 
-STARTED = []  # every game of the run, for their output on a failure
+RUN = None  # the e2e.Run of the test: every game started, for their output on a failure
 
 
 def start_game(compositor, args, workdir, env=None):
@@ -119,8 +125,7 @@ def start_game(compositor, args, workdir, env=None):
     game = desktops.game_kind(compositor, args.platform)(compositor, args.program, workdir)
     game.env.update(env or {})
     game.artifacts = args.artifacts
-    game.start()
-    STARTED.append(game)
+    RUN.add(game.start())
     game.wait_main_window()
     return game
 
@@ -585,6 +590,11 @@ def check_weston(compositor, args, workdir, findings):
         finally:
             game.stop()
 
+    # First, on a weston that no program has used yet, as when it was a test of its own.
+    if args.hide_race and args.shim:
+        findings.step("hide_race", weston_only.hide_race, compositor, args)
+    else:
+        log("hide_race left out: no --hide-race and --shim (a sanitizer build has none)")
     in_a_game("play", lambda game: weston_only.play(game, pictures, args.artifacts, opened),
               {"PATH": f"{opener}:{os.environ['PATH']}"})
     check_exit(compositor, args, workdir, findings, runs=WESTON_EXIT_RUNS, help_windows=True,
@@ -593,10 +603,6 @@ def check_weston(compositor, args, workdir, findings):
     in_a_game("own_title_bar", lambda game: weston_only.own_title_bar(game, args.artifacts))
     in_a_game("qt_title_bar", lambda game: weston_only.qt_title_bar(game, args.artifacts),
               {"VARUDOV_WORKAROUNDS_OFF": "OwnTitleBar"})
-    if args.hide_race and args.shim:
-        findings.step("hide_race", weston_only.hide_race, compositor, args)
-    else:
-        log("hide_race left out: no --hide-race and --shim (a sanitizer build has none)")
 
 
 GROUPS = {"start": check_start, "game": check_game, "windows": check_windows,
@@ -618,7 +624,10 @@ def test(scratch):
     compositor = desktops.COMPOSITORS[args.compositor](scratch)
     e2e.check(args.platform in compositor.platforms,
               f"{args.compositor} runs the program on {' and '.join(compositor.platforms)} only")
-    try:
+    global RUN
+    RUN = e2e.Run(compositor, args.artifacts,
+                  lambda: [(f"{compositor.name}'s log", compositor.log_tail())])
+    with RUN:
         compositor.start()
         versions = compositor.versions()
         log(f"versions: {versions}")
@@ -626,14 +635,6 @@ def test(scratch):
         findings = e2e.Findings("/".join(where), known_open(where, versions))
         workdir = e2e.scratch_workdir(scratch, args.program)
         GROUPS[args.check](compositor, args, workdir, findings)
-    except BaseException:
-        e2e.keep_failure(compositor.x, args.artifacts, STARTED[-1] if STARTED else None,
-                         [(f"{compositor.name}'s log", compositor.log_tail())])
-        raise
-    finally:
-        for game in STARTED:
-            game.stop()
-        compositor.stop()
     findings.finish()
 
 

@@ -594,25 +594,14 @@ def test(scratch):
     check(args.program and os.path.exists(args.program),
           f"--program names no program: {args.program!r}")
     session = orca.OrcaSession(scratch, args.artifacts)
-    game = None
-    try:
+    with e2e.Run(session, args.artifacts) as run:
         session.start()
         workdir = e2e.scratch_workdir(scratch, args.program)
         pictures = e2e.load_pictures(os.path.dirname(args.program))
         start = Step("(the program starts)", time.time(), session.speech.mark())
-        game = e2e.Game(session.x, args.program, workdir, session.env).start()
+        game = run.add(e2e.Game(session.x, args.program, workdir, session.env).start())
         game.wait_main_window()
         play(args, session, game, pictures, start)
-    except BaseException:
-        e2e.save_failure_screen(session.x, args.artifacts)
-        if game is not None and game.process is not None:
-            print("program output (last lines):\n" + "\n".join(
-                game.output_text().splitlines()[-20:]))
-        raise
-    finally:
-        if game is not None:
-            game.stop()
-        session.stop()
 
 
 if __name__ == "__main__":

@@ -231,15 +231,10 @@ def help_windows(game, artifacts, seen, opened):
 
 
 def recording_opener(scratch):
-    """A folder holding an xdg-open that writes down which buffer integration it was told to
-    use; returns the folder and the file it writes."""
-    folder = e2e.make_dir(scratch, "opener")
-    record = os.path.join(scratch, "opener-environment.txt")
-    with open(os.path.join(folder, "xdg-open"), "w", encoding="utf-8") as out:
-        out.write("#!/bin/sh\nprintf '%s\\n' "
-                  f"\"${{QT_WAYLAND_CLIENT_BUFFER_INTEGRATION-unset}}\" > '{record}'\n")
-    os.chmod(os.path.join(folder, "xdg-open"), 0o755)
-    return folder, record
+    """An xdg-open that writes down which buffer integration it was told to use
+    (e2e.recording_opener); returns its folder and the file it writes."""
+    return e2e.recording_opener(scratch, '"${QT_WAYLAND_CLIENT_BUFFER_INTEGRATION-unset}"',
+                                "opener-environment.txt")
 
 
 def check_link_opener_environment(game, info, record):
