@@ -13,7 +13,6 @@ import argparse
 import ctypes
 import os
 import re
-import select
 import shutil
 import signal
 import subprocess
@@ -722,26 +721,13 @@ class SessionBus:
         self.address = None
 
     def start(self):
-        read_end, write_end = os.pipe()
         try:
-            self.process = start_process(
-                ["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
-                pass_fds=(write_end,), env=self.env, stdin=subprocess.DEVNULL,
+            self.process, self.address = xvfb.start_announcing(
+                lambda fd: ["dbus-daemon", "--session", "--nofork", f"--print-address={fd}"],
+                "the session bus's address", DEADLINE, env=self.env, stdin=subprocess.DEVNULL,
                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        finally:
-            os.close(write_end)
-        address = b""
-        end = time.monotonic() + DEADLINE
-        try:
-            while not address.endswith(b"\n"):
-                ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
-                check(ready, "the session bus did not start")
-                chunk = os.read(read_end, 256)
-                check(chunk, "the session bus ended at start")
-                address += chunk
-        finally:
-            os.close(read_end)
-        self.address = address.decode().strip()
+        except xvfb.StartError as error:
+            raise TestFailure(f"the session bus did not start: {error}") from None
         if self.accessibility:
             env = dict(self.env or os.environ, DBUS_SESSION_BUS_ADDRESS=self.address)
             result = subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus",

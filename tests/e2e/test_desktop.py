@@ -28,6 +28,7 @@ title bar where the program draws it (on Wayland without the compositor's decora
 else from the protocol or the window's properties.
 """
 
+import contextlib
 import os
 import re
 import sys
@@ -130,11 +131,13 @@ def start_game(compositor, args, workdir, env=None):
     return game
 
 
-def stop_later(game):
-    """Leaves the game running for the failure screenshot when a step failed; ends it now when
-    the group went through."""
-    if sys.exc_info()[0] is None:
-        game.stop()
+@contextlib.contextmanager
+def game_on(compositor, args, workdir):
+    """A game for the block (start_game): ended after it, or left running for the failure's
+    screenshot when a step failed (the run ends it then)."""
+    game = start_game(compositor, args, workdir)
+    yield game
+    game.stop()
 
 
 def client_size(game, findings):
@@ -279,16 +282,13 @@ def wait_gone_or_question(game, box, within=5.0):
 # The groups
 
 def check_start(compositor, args, workdir, findings):
-    game = start_game(compositor, args, workdir)
-    try:
+    with game_on(compositor, args, workdir) as game:
         client_size(game, findings)
         if args.artifacts:
             game.x.screenshot().save_png(os.path.join(args.artifacts, "start.png"))
         code, took = end_program(game)
         findings.record("end of the program", code == 0,
                         f"exit code {code} {took:.2f} s after OK")
-    finally:
-        stop_later(game)
 
 
 def check_exit(compositor, args, workdir, findings, runs=EXIT_RUNS, help_windows=False,
@@ -348,8 +348,7 @@ def box_over_main(game, findings, caption, key, shot_name=None):
 
 def check_game(compositor, args, workdir, findings):
     pictures = e2e.load_pictures(os.path.dirname(args.program))
-    game = start_game(compositor, args, workdir)
-    try:
+    with game_on(compositor, args, workdir) as game:
         # Beenden asks; Escape answers No.
         game.menu("s", "b")
         box_over_main(game, findings, QUESTION_CAPTION, "Escape", "question.png")
@@ -372,19 +371,20 @@ def check_game(compositor, args, workdir, findings):
         # A press after the end is answered with the error box.
         game.press_cell(5, 5)
         box_over_main(game, findings, "Fehler", "Escape")
-    finally:
-        stop_later(game)
 
 
 def check_windows(compositor, args, workdir, findings):
-    game = start_game(compositor, args, workdir)
-    try:
+    with game_on(compositor, args, workdir) as game:
         game.choose_level("a", 10)
         title_whole(game, findings, game.main_box(), e2e.level_title(10), buttons=2)
         # Off the middle of the screen, where centred over the main window and centred on the
         # screen differ; not so far that the widest box (437 px) would meet the screen's edge,
-        # where compositors push a window back on screen.
-        moved = game.move_main(-100, -60)
+        # where compositors push a window back on screen. Up and left from the middle, where
+        # mutter and KWin put the window; towards the middle from where weston put it.
+        x, y, w, h = main_rect(game)
+        width, height = game.x.size
+        moved = game.move_main(-100 if 2 * x + w >= width else 100,
+                               -60 if 2 * y + h >= height else 60)
         main = main_rect(game)
         log(f"main window {'moved' if moved else 'not moved (no title bar to drag)'} to {main}")
 
@@ -438,8 +438,6 @@ def check_windows(compositor, args, workdir, findings):
                         (" and the quit question opened" if question else ""))
         if question:
             game.close_with(question, "Escape")
-    finally:
-        stop_later(game)
 
 
 def close_window(game, box, rect):
@@ -487,8 +485,7 @@ MODAL_CASES = [("Regeln", "r"), ("Über das Programm", "i")]
 def check_modal(compositor, args, workdir, findings):
     for caption, key in MODAL_CASES:
         # A game of its own for each case: a failed case leaves its windows in disarray.
-        game = start_game(compositor, args, workdir)
-        try:
+        with game_on(compositor, args, workdir) as game:
             game.wait_keyboard(game.main_box())
             game.menu("h", key)
             window = game.find_box(caption)
@@ -517,13 +514,10 @@ def check_modal(compositor, args, workdir, findings):
                             f"the keyboard then in {keyboard}; "
                             f"{caption!r} " + ("closed" if gone else "stayed open") +
                             (", the quit question opened" if question else ", no question"))
-        finally:
-            stop_later(game)
 
 
 def check_readout(compositor, args, workdir, findings):
-    game = start_game(compositor, args, workdir)
-    try:
+    with game_on(compositor, args, workdir) as game:
         game.choose_level("e", 8)
         game.hide()
         ox, oy = game.origin
@@ -564,8 +558,6 @@ def check_readout(compositor, args, workdir, findings):
                 figures += f"; repainted {took:.2f} s after the leave by the program's log"
         findings.record("readout blanked after leaving from the board",
                         took is not None and took <= BLANKED_WITHIN, figures)
-    finally:
-        stop_later(game)
 
 
 EXIT_WITHIN = 1.0  # s from OK to the end on weston

@@ -466,10 +466,16 @@ def drag_and_close(game):
     left, top = game.main_surface_origin()
     left, top = left + gx, top + gy  # the window geometry's corner
     before = game.origin
+    # 80 px across and 40 down, towards the middle of the screen: weston places the window
+    # anywhere, and a drag over the screen's edge would take the board off the screen.
+    screen_width, screen_height = game.x.size
+    across = -10 if left + width / 2 > screen_width / 2 else 10
+    down = 5 if top + frame.geometry[3] / 2 < screen_height / 2 else -5
     game.point(left + 50, top + middle)
     game.x.xdotool("mousedown", "1")
     for step in range(1, 9):
-        game.x.xdotool("mousemove", str(left + 50 - 10 * step), str(top + middle + 5 * step))
+        game.x.xdotool("mousemove", str(left + 50 + across * step),
+                       str(top + middle + down * step))
         time.sleep(0.05)
     game.x.xdotool("mouseup", "1")
     time.sleep(0.5)
