@@ -34,36 +34,46 @@ def _own_group_dying_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGKILL, 0, 0, 0)
 
 
+def start_announcing(argv_for, what, timeout=20.0, **popen):
+    """Starts the command argv_for(fd) in a process group of its own that dies with its
+    starter, and returns (process, line) once the command has written a line on the file
+    descriptor fd: the way Xvfb (-displayfd) and dbus-daemon (--print-address) tell that they
+    accept connections, and where. Raises StartError when no line comes within `timeout`
+    seconds or the command ends first; `what` names the command and its line there."""
+    read_end, write_end = os.pipe()
+    try:
+        process = subprocess.Popen(argv_for(write_end), pass_fds=(write_end,),
+                                   preexec_fn=_own_group_dying_with_parent, **popen)
+    finally:
+        os.close(write_end)
+    line = b""
+    end = time.monotonic() + timeout
+    try:
+        while not line.endswith(b"\n"):
+            ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
+            if not ready:
+                stop(process)
+                raise StartError(f"{what} did not come within {timeout:.0f} s")
+            chunk = os.read(read_end, 256)
+            if not chunk:
+                stop(process)
+                raise StartError(f"the command ended before {what} came")
+            line += chunk
+    finally:
+        os.close(read_end)
+    return process, line.decode().strip()
+
+
 def start(screen=DEFAULT_SCREEN, log=subprocess.DEVNULL, timeout=20.0):
     """Starts Xvfb with one screen of WIDTHxHEIGHTxDEPTH and returns (process, display) once it
     accepts connections; raises StartError when it does not report a display in `timeout`
     seconds. The server runs in a process group of its own and dies with its starter."""
-    read_end, write_end = os.pipe()
-    try:
-        process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
-             "-noreset"],
-            pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=subprocess.STDOUT,
-            preexec_fn=_own_group_dying_with_parent)
-    finally:
-        os.close(write_end)
-    # Xvfb writes the display number and a newline once it accepts connections.
-    number = b""
-    end = time.monotonic() + timeout
-    try:
-        while not number.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
-            if not ready:
-                stop(process)
-                raise StartError(f"Xvfb did not report a display number within {timeout:.0f} s")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                stop(process)
-                raise StartError("Xvfb ended before it reported a display number")
-            number += chunk
-    finally:
-        os.close(read_end)
-    return process, ":" + number.decode().strip()
+    process, number = start_announcing(
+        lambda fd: ["Xvfb", "-displayfd", str(fd), "-screen", "0", screen, "-nolisten", "tcp",
+                    "-noreset"],
+        "Xvfb's display number", timeout, stdin=subprocess.DEVNULL, stdout=log,
+        stderr=subprocess.STDOUT)
+    return process, ":" + number
 
 
 def stop(process, grace=5.0):

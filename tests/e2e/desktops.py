@@ -28,34 +28,6 @@ SOCKET = "wayland-varudov"
 DITHER = 2  # the steps of a channel that mutter's dithered background takes between frames
 
 
-class SessionBus:
-    """A private D-Bus session bus in a process group of its own."""
-
-    def __init__(self, scratch, env):
-        self.process = None
-        self.address = None
-        self.scratch = scratch
-        self.env = env
-
-    def start(self):
-        read_end, write_end = os.pipe()
-        try:
-            self.process = e2e.start_process(
-                ["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
-                pass_fds=(write_end,), env=self.env, stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        finally:
-            os.close(write_end)
-        with os.fdopen(read_end, "rb") as pipe:
-            line = pipe.readline().decode().strip()
-        check(line, "dbus-daemon did not report its address")
-        self.address = line
-        return self
-
-    def stop(self):
-        e2e.end_process_group(self.process)
-
-
 class Compositor:
     """The common part: Xvfb without a window manager, a session bus, the compositor's process
     and log, and a picture of the bare desktop, which tells free places on the screen from
@@ -64,6 +36,7 @@ class Compositor:
     name = None
     # Per compositor: what it does that the program cannot change (see KNOWN in the tests).
     server_side_titles = False
+    platforms = ("wayland", "xwayland")  # how the program runs on it: natively, through Xwayland
     # What the desktop's session sets for every program it starts.
     session_env = {}
 
@@ -81,13 +54,14 @@ class Compositor:
     def start(self):
         program = self.command_name()
         check(shutil.which(program), f"{program} is not installed (scripts/install-deps test "
-                                     f"installs it with Xwayland)")
-        check(shutil.which("Xwayland"), "Xwayland is not installed (scripts/install-deps test "
-                                        "installs it)")
+                                     f"installs it)")
+        xwayland = "xwayland" in self.platforms
+        check(not xwayland or shutil.which("Xwayland"),
+              "Xwayland is not installed (scripts/install-deps test installs it)")
         self.x.start()
         base = dict(self.x.env)
         base["XDG_CONFIG_HOME"] = e2e.make_dir(base["HOME"], ".config")
-        self.bus = SessionBus(self.scratch, base).start()
+        self.bus = e2e.SessionBus(base).start()
         base["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
         base.update(self.session_env)
         self.base_env = base
@@ -99,29 +73,46 @@ class Compositor:
             socket_path = os.path.join(base["XDG_RUNTIME_DIR"], SOCKET)
             e2e.wait_until(lambda: self._check_running() and os.path.exists(socket_path),
                            f"{self.name}'s Wayland socket")
-            self.x11_display = e2e.wait_until(
-                lambda: self._check_running() and self.xwayland_display(),
-                f"{self.name}'s Xwayland display")
             self.env = {k: v for k, v in base.items() if k != "DISPLAY"}
             self.env["WAYLAND_DISPLAY"] = SOCKET
             self.env["QT_QPA_PLATFORM"] = "wayland"
-            self.x11_env = {k: v for k, v in base.items() if k != "WAYLAND_DISPLAY"}
-            self.x11_env["DISPLAY"] = self.x11_display
-            self.x11_env["QT_QPA_PLATFORM"] = "xcb"
-            auth = self.xauthority()
-            if auth:
-                self.x11_env["XAUTHORITY"] = auth
-            e2e.wait_until(lambda: self._check_running() and self.x11_run(
-                ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).returncode == 0,
-                f"{self.name}'s Xwayland to accept clients")
+            if xwayland:
+                self.start_xwayland_clients(base)
             e2e.wait_until(lambda: self._check_running() and self.painted(),
                            f"{self.name} to paint its desktop")
             time.sleep(0.5)
             self.desktop = self.x.screenshot()
         except e2e.TestFailure as failure:
             raise e2e.TestFailure(f"{failure}\n--- {self.name}'s log:\n{self.log_tail()}") from None
-        log(f"{self.name} on {SOCKET} with Xwayland {self.x11_display} in Xvfb {self.x.display}")
+        log(f"{self.name} on {SOCKET}" +
+            (f" with Xwayland {self.x11_display}" if xwayland else "") + f" in Xvfb {self.x.display}")
         return self
+
+    def start_xwayland_clients(self, base):
+        """Waits for the compositor's Xwayland and sets the environment of its X11 clients."""
+        self.x11_display = e2e.wait_until(
+            lambda: self._check_running() and self.xwayland_display(),
+            f"{self.name}'s Xwayland display")
+        self.x11_env = {k: v for k, v in base.items() if k != "WAYLAND_DISPLAY"}
+        self.x11_env["DISPLAY"] = self.x11_display
+        self.x11_env["QT_QPA_PLATFORM"] = "xcb"
+        auth = self.xauthority()
+        if auth:
+            self.x11_env["XAUTHORITY"] = auth
+        e2e.wait_until(lambda: self._check_running() and self.x11_run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).returncode == 0,
+            f"{self.name}'s Xwayland to accept clients")
+
+    def versions(self):
+        """The versions of the compositor and of its Xwayland: {name: "6.3.6", "xwayland":
+        "24.1.6"}, None for one that does not tell."""
+        found = {self.name: version_of([self.version_command(), "--version"])}
+        if "xwayland" in self.platforms:
+            found["xwayland"] = version_of(["Xwayland", "-version"])
+        return found
+
+    def version_command(self):
+        return self.command_name()
 
     def painted(self):
         # The compositor's window covers the screen once it has shown its first frame: Xvfb's
@@ -243,6 +234,10 @@ class KWin(Compositor):
             argv += ["--xwayland-fd", str(s.fileno())]
         return argv
 
+    def version_command(self):
+        # The copy without the file capability (command).
+        return os.path.join(self.scratch, "kwin-bin", "kwin_wayland")
+
     def popen_extra(self):
         return {"pass_fds": tuple(s.fileno() for s in self.sockets)}
 
@@ -299,7 +294,57 @@ class KWin(Compositor):
                 pass
 
 
-COMPOSITORS = {"mutter": Mutter, "kwin": KWin}
+class Weston(Compositor):
+    """weston with its X11 backend filling the Xvfb, natively on Wayland only: the reference
+    compositor of Wayland, without a desktop's own policies. Its desktop shell paints the
+    background in one colour (wayland.BACKGROUND), with no panel, whose launchers a stray
+    click would start (a terminal over the game), no fading, so that a screenshot shows what is
+    there, and no key repeat (a test holds an access key down until its menu is asked for)."""
+
+    name = "weston"
+    platforms = ("wayland",)
+    INI = f"""[shell]
+panel-position=none
+background-color=0xff{wayland.BACKGROUND[0]:02x}{wayland.BACKGROUND[1]:02x}{wayland.BACKGROUND[2]:02x}
+animation=none
+close-animation=none
+startup-animation=none
+focus-animation=none
+
+[keyboard]
+repeat-delay=3600000
+"""
+
+    @staticmethod
+    def command_name():
+        return "weston"
+
+    def command(self):
+        config = os.path.join(self.scratch, "weston.ini")
+        with open(config, "w", encoding="utf-8") as ini:
+            ini.write(self.INI)
+        width, height = self.x.size
+        return ["weston", "--backend=x11-backend.so", f"--socket={SOCKET}", "--idle-time=0",
+                f"--config={config}", "--use-pixman", f"--width={width}", f"--height={height}"]
+
+    def painted(self):
+        # The desktop shell paints the background once it is up (the pointer starts in the
+        # middle of the screen).
+        width, _ = self.x.size
+        return self.x.screenshot().pixel(width // 2, 4) == wayland.BACKGROUND
+
+
+def version_of(argv):
+    """The first version number (1.2 or 1.2.3) in what argv prints, or None."""
+    try:
+        result = subprocess.run(argv, capture_output=True, text=True, timeout=15)
+    except (OSError, subprocess.TimeoutExpired):
+        return None
+    match = re.search(r"\b(\d+\.\d+(?:\.\d+)?)\b", result.stdout + result.stderr)
+    return match.group(1) if match else None
+
+
+COMPOSITORS = {"weston": Weston, "mutter": Mutter, "kwin": KWin}
 
 
 # ---------------------------------------------------------------------------------------------
@@ -349,7 +394,7 @@ class DesktopWaylandGame(wayland.WaylandGame):
         return self.wait_box(caption)
 
     def close_with(self, box, key):
-        self.answer(box, key)
+        return self.answer(box, key)
 
     def box_title(self, box):
         self.protocol.update()
@@ -489,6 +534,82 @@ class DesktopWaylandGame(wayland.WaylandGame):
         self.x.xdotool("mousemove", str(x), str(y))
         e2e.wait_until(lambda: self.windows() is not None and self.protocol.pointer_surface is None,
                        f"the pointer to leave the program at {(x, y)}")
+
+
+class WestonGame(DesktopWaylandGame):
+    """DesktopWaylandGame on weston, whose X11 backend follows the X pointer by its steps
+    (wayland.WaylandGame._aim): every move, one off the program too, is made that way until
+    weston has passed it on."""
+
+    _aim = wayland.WaylandGame._aim
+
+    def leave_to(self, x, y):
+        self._move_until(x, y, lambda: self.windows() is not None and
+                         self.protocol.pointer_surface is None,
+                         f"the pointer to leave the program at {(x, y)}", 3)
+
+
+# ---------------------------------------------------------------------------------------------
+# What the checks of every compositor read from the screen
+
+BLANKED_WITHIN = 1.0  # s from the pointer's leave to the blank readout
+TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Koordinaten: "
+
+
+def client_area_wrong(shot, origin):
+    """What is wrong with the client area (345 × 373 at `origin` on the screen): the green
+    margin and the red status bar at its edges, neither just outside them; [] when it is
+    right."""
+    ox, oy = origin
+    width, height = e2e.CLIENT_WIDTH, e2e.CLIENT_HEIGHT
+    inside = [("margin, top left", (ox, oy), e2e.GREEN),
+              ("margin, top right", (ox + width - 1, oy), e2e.GREEN),
+              ("margin, right", (ox + width - 1, oy + 200), e2e.GREEN),
+              ("status bar, bottom left", (ox + 2, oy + height - 2), e2e.RED),
+              ("status bar, bottom right", (ox + width - 2, oy + height - 3), e2e.RED)]
+    outside = [("left of the margin", (ox - 1, oy + 200), e2e.GREEN),
+               ("right of the margin", (ox + width, oy + 200), e2e.GREEN),
+               ("above the margin", (ox + 4, oy - 1), e2e.GREEN),
+               ("below the status bar", (ox + 2, oy + height), e2e.RED)]
+    wrong = [(what, shot.pixel(*at)) for what, at, colour in inside if shot.pixel(*at) != colour]
+    wrong += [(what, shot.pixel(*at)) for what, at, colour in outside if shot.pixel(*at) == colour]
+    return wrong
+
+
+# The program's title bar on Wayland (wayland.DECORATION, its height the window's own as its log
+# tells): the title is drawn in the middle of the bar, or moved left of the buttons where the
+# middle has no room; the buttons the window offers (close and minimize on the main window, close
+# alone on the others; 18 px each, 5 px apart, 8 px from the edge) take the right of the bar, the
+# icon the left 32 px. Qt's own bar has close, maximize and minimize there.
+BUTTON, BUTTON_GAP, BUTTONS_FROM_RIGHT = 18, 5, 8
+TITLE_BAR_ICON = 32
+TITLE_CENTRED_WITHIN = 3  # px between the title's middle and the bar's
+CLEAR_OF_BUTTONS = 4  # px of bare bar at least between the title and the buttons
+TITLE_INK = 225  # the bar is (239, 239, 239); the title black, or (190, 190, 190) when inactive
+
+
+def button_zone(buttons):
+    """The px at the right of the title bar that its buttons take."""
+    return BUTTONS_FROM_RIGHT + buttons * BUTTON + (buttons - 1) * BUTTON_GAP
+
+
+def title_ink(shot, rect, bar, buttons, top=5, bottom=3):
+    """The columns (first, last) of dark ink in the title bar, `bar` px high, between the icon
+    and the buttons of the window at rect (x, y, width, ...), or None."""
+    x, y, width = rect[:3]
+    rows = range(y + top, y + bar - bottom)
+    columns = [c for c in range(x + TITLE_BAR_ICON, x + width - button_zone(buttons))
+               if any(max(shot.pixel(c, r)) < TITLE_INK for r in rows)]
+    return (columns[0], columns[-1]) if columns else None
+
+
+def title_placed(ink, rect, buttons):
+    """(off, room, whole) of the title's ink in the bar of the window at rect: its middle's px
+    from the bar's, the px of bare bar left of the buttons, and whether both are as they
+    should."""
+    off = (ink[0] + ink[1]) / 2 - (rect[0] + rect[2] / 2)
+    room = rect[0] + rect[2] - button_zone(buttons) - ink[1]
+    return off, room, abs(off) <= TITLE_CENTRED_WITHIN and room >= CLEAR_OF_BUTTONS
 
 
 def settle(x_session):
@@ -719,5 +840,12 @@ class XwaylandGame(e2e.Game):
         self.compositor.x.xdotool("mousemove", str(x), str(y))
 
 
+def game_kind(compositor, platform):
+    """The class of a game on the compositor natively ("wayland") or through its Xwayland."""
+    if platform == "xwayland":
+        return XwaylandGame
+    return WestonGame if isinstance(compositor, Weston) else DesktopWaylandGame
+
+
 if __name__ == "__main__":
-    raise SystemExit("desktops.py is a library of the end-to-end tests; run a test_desktop_*.py")
+    raise SystemExit("desktops.py is a library of the end-to-end tests; run test_desktop.py")

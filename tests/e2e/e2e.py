@@ -386,6 +386,10 @@ class Game:
         if self.process is not None and sys.exc_info()[0] is None:
             check_no_sanitizer_report(self.output_text())
 
+    def failure_output(self):
+        """What the program wrote, as a failure shows it."""
+        return "program output:\n" + self.output_text()
+
     def output_text(self):
         self.stderr_file.flush()
         with open(self.stderr_path, "rb") as f:
@@ -703,7 +707,103 @@ def ink_box(picture):
 
 
 # ---------------------------------------------------------------------------------------------
+# The session bus
+
+class SessionBus:
+    """A private D-Bus session bus in a process group of its own, for the environment `env`
+    (the test's own by default). With accessibility, the accessibility bus (and its registry)
+    is started on it, so that Qt's bridge finds it when the program starts."""
+
+    def __init__(self, env=None, accessibility=False):
+        self.env = env
+        self.accessibility = accessibility
+        self.process = None
+        self.address = None
+
+    def start(self):
+        try:
+            self.process, self.address = xvfb.start_announcing(
+                lambda fd: ["dbus-daemon", "--session", "--nofork", f"--print-address={fd}"],
+                "the session bus's address", DEADLINE, env=self.env, stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        except xvfb.StartError as error:
+            raise TestFailure(f"the session bus did not start: {error}") from None
+        if self.accessibility:
+            env = dict(self.env or os.environ, DBUS_SESSION_BUS_ADDRESS=self.address)
+            result = subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus",
+                                     "--print-reply", "/org/a11y/bus", "org.a11y.Bus.GetAddress"],
+                                    env=env, capture_output=True, text=True, timeout=DEADLINE)
+            check(result.returncode == 0,
+                  f"the accessibility bus did not start: {result.stderr.strip()}")
+        log(f"session bus {self.address}")
+        return self
+
+    def stop(self):
+        end_process_group(self.process)
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+
+
+# ---------------------------------------------------------------------------------------------
+# Outcomes
+
+class Findings:
+    """The outcome of each check of a run, with its figures: every check prints a line
+    "CHECK where name: PASS|FAIL|OPEN: figures", and the run fails at its end with every check
+    that failed, so that one run shows each point. `known_open(name)` tells why a check is known
+    not to pass yet here (or None): such a check still runs and prints its figures, as OPEN
+    instead of FAIL, and does not fail the run; one that passes says that its row can go."""
+
+    def __init__(self, where, known_open=lambda name: None):
+        self.where = where
+        self.known_open = known_open
+        self.failed = []
+
+    def record(self, name, passed, figures):
+        verdict = "PASS" if passed else "FAIL"
+        why_open = self.known_open(name)
+        if why_open and passed:
+            figures += " (listed in KNOWN_OPEN: its row can go)"
+        elif why_open:
+            verdict = "OPEN"
+            figures += f" (known: {why_open})"
+        elif not passed:
+            self.failed.append(f"{name}: {figures}")
+        print(f"CHECK {self.where} {name}: {verdict}: {figures}", flush=True)
+        return passed
+
+    def step(self, name, body, *args):
+        """Runs body(*args), a step written with check(): it passes with the figures it
+        returns, or fails with its message; returns whether it passed."""
+        try:
+            figures = body(*args)
+        except TestFailure as failure:
+            return self.record(name, False, str(failure))
+        return self.record(name, True, figures or "as expected")
+
+    def finish(self):
+        check(not self.failed, "failed checks:\n  " + "\n  ".join(self.failed))
+
+
+# ---------------------------------------------------------------------------------------------
 # Test scaffolding
+
+def recording_opener(scratch, what='"$@"', name="opened.txt"):
+    """A folder holding an xdg-open that only appends `what` (a shell word: its arguments by
+    default) to a file, for the program's web and mail links; returns the folder and the file.
+    The folder goes first in the program's PATH."""
+    folder = make_dir(scratch, "opener")
+    record = os.path.join(scratch, name)
+    script = os.path.join(folder, "xdg-open")
+    with open(script, "w", encoding="utf-8") as out:
+        out.write(f"#!/bin/sh\nprintf '%s\\n' {what} >> '{record}'\n")
+    os.chmod(script, 0o755)
+    return folder, record
+
 
 def scratch_workdir(scratch, program, pictures=PICTURES):
     """A working directory holding copies of the named picture files from beside the program."""
@@ -762,16 +862,69 @@ def main(test):
             shutil.rmtree(scratch, ignore_errors=True)
 
 
-def save_failure_screen(x, artifacts):
-    """After a failure: the screen of the session `x` as failure.png among the artifacts, if
-    the session is up and the run keeps artifacts."""
+def save_failure_screen(x, artifacts, name="failure.png"):
+    """After a failure: the screen of the session `x` as `name` among the artifacts, if the
+    session is up and the run keeps artifacts."""
     if x.env is None or not artifacts:
         return
     try:
-        x.screenshot().save_png(os.path.join(artifacts, "failure.png"))
-        print(f"screen at failure: {os.path.join(artifacts, 'failure.png')}")
+        x.screenshot().save_png(os.path.join(artifacts, name))
+        print(f"screen at failure: {os.path.join(artifacts, name)}")
     except Exception:  # noqa: BLE001 - the failure itself matters more
         pass
+
+
+# The cells the tests dig, in turn: spread over the board so that every dig needs moves in both
+# directions, in the top and bottom rows, which a box in the middle of the screen leaves
+# uncovered, so that the last dig's picture can be seen under it.
+DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
+
+
+class Run:
+    """The games of a test on one session (an XSession, or anything with .x and .stop()): on a
+    failure inside `with`, the screen and the output of the game started last are kept
+    (keep_failure, with the named logs that `logs()` gives); at the end every game and the
+    session are stopped.
+
+        with e2e.Run(session, args.artifacts) as run:
+            session.start()
+            game = run.add(e2e.Game(...).start())
+    """
+
+    def __init__(self, session, artifacts, logs=lambda: ()):
+        self.session = session
+        self.x = getattr(session, "x", session)
+        self.artifacts = artifacts
+        self.logs = logs
+        self.games = []
+
+    def add(self, game):
+        self.games.append(game)
+        return game
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, kind, value, traceback_):
+        try:
+            if kind is not None:
+                keep_failure(self.x, self.artifacts, self.games[-1] if self.games else None,
+                             self.logs())
+        finally:
+            for game in self.games:
+                game.stop()
+            self.session.stop()
+        return False
+
+
+def keep_failure(x, artifacts, game=None, logs=(), name="failure.png"):
+    """After a failure: the screen of the session `x` among the artifacts (save_failure_screen),
+    the output of the game that ran last, and the named logs [(name, text)], printed."""
+    save_failure_screen(x, artifacts, name)
+    if game is not None and game.process is not None:
+        print(game.failure_output())
+    for name, text in logs:
+        print(f"--- {name}:\n{text}")
 
 
 def dig_until_end(game, pictures, cells, digs):
@@ -796,25 +949,15 @@ def run_in_session(args, scratch, body, size=(1024, 768), pictures=PICTURES, ext
     """Starts Xvfb and openbox, then the program in a scratch directory, and runs
     `body(game, pictures)`; on failure the screen and the program's output are kept."""
     x = XSession(scratch, *size)
-    game = None
-    try:
+    with Run(x, args.artifacts) as run:
         x.start()
         workdir = scratch_workdir(scratch, args.program, pictures)
         loaded = load_pictures(os.path.dirname(os.path.abspath(args.program)))
         texts = TextFinder(x, args.render_text) if getattr(args, "render_text", None) else None
-        game = Game(x, args.program, workdir, extra_env, scale, texts).start()
+        game = run.add(Game(x, args.program, workdir, extra_env, scale, texts).start())
         if expect_main:
             game.wait_main_window()
         body(game, loaded)
-    except BaseException:
-        save_failure_screen(x, args.artifacts)
-        if game is not None and game.process is not None:
-            print("program output:\n" + game.output_text())
-        raise
-    finally:
-        if game is not None:
-            game.stop()
-        x.stop()
 
 
 if __name__ == "__main__":

@@ -322,11 +322,7 @@ class OrcaSession:
         env["LANG"] = env["LC_ALL"] = "C.UTF-8"
         # The program's links hand their addresses to xdg-open: a stand-in records them
         # instead of starting a browser or a mail program.
-        opener = e2e.make_dir(self.scratch, "opener")
-        self.opened = os.path.join(self.scratch, "opened.txt")
-        with open(os.path.join(opener, "xdg-open"), "w") as out:
-            out.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{self.opened}'\n")
-        os.chmod(os.path.join(opener, "xdg-open"), 0o755)
+        opener, self.opened = e2e.recording_opener(self.scratch)
         env["PATH"] = opener + os.pathsep + env.get("PATH", "")
         self.env = env
         self._start_bus()
@@ -336,30 +332,8 @@ class OrcaSession:
         return self
 
     def _start_bus(self):
-        read_end, write_end = os.pipe()
-        self.bus = e2e.start_process(
-            ["dbus-daemon", "--session", "--nofork", f"--print-address={write_end}"],
-            env=self.env, pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        address = b""
-        end = time.monotonic() + e2e.DEADLINE
-        import select
-        while not address.endswith(b"\n"):
-            ready, _, _ = select.select([read_end], [], [], max(0.0, end - time.monotonic()))
-            check(ready, "the session bus did not start")
-            chunk = os.read(read_end, 256)
-            check(chunk, "the session bus ended at start")
-            address += chunk
-        os.close(read_end)
-        self.env["DBUS_SESSION_BUS_ADDRESS"] = address.decode().strip()
-        # The accessibility bus (and its registry) start on the first ask.
-        result = subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
-                                 "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=self.env,
-                                capture_output=True, text=True, timeout=e2e.DEADLINE)
-        check(result.returncode == 0,
-              f"the accessibility bus did not start: {result.stderr.strip()}")
-        log(f"session bus {self.env['DBUS_SESSION_BUS_ADDRESS']}")
+        self.bus = e2e.SessionBus(self.env, accessibility=True).start()
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = self.bus.address
 
     def _start_speech_server(self):
         home = self.env["HOME"]
@@ -445,7 +419,8 @@ class OrcaSession:
         try:
             e2e.end_process_group(self.orca)
             e2e.end_process_group(self.speechd)
-            e2e.end_process_group(self.bus)
+            if self.bus:
+                self.bus.stop()
             self.x.stop()
         finally:
             self.keep_logs()

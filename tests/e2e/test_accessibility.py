@@ -8,49 +8,12 @@ stand-in for xdg-open first on the program's PATH."""
 
 import os
 import re
-import select
-import subprocess
 import sys
 
 import e2e
 from e2e import check, log, wait_until
 
 DISTANCES = re.compile(r"^ Entfernungen: (\(\d+[.,]\d\d\)  ){3,4}$")
-
-
-def start_session_bus():
-    """A session bus of our own, with the accessibility bus started on it, so that Qt's
-    bridge finds it when the program starts. Returns (process, address)."""
-    read_end, write_end = os.pipe()
-    bus = e2e.start_process(["dbus-daemon", "--session", "--nofork",
-                             f"--print-address={write_end}"], pass_fds=(write_end,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    address = b""
-    while not address.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], e2e.DEADLINE)
-        check(ready, "the session bus did not start")
-        chunk = os.read(read_end, 256)
-        check(chunk, "the session bus ended at start")
-        address += chunk
-    os.close(read_end)
-    address = address.decode().strip()
-    env = dict(os.environ, DBUS_SESSION_BUS_ADDRESS=address)
-    subprocess.run(["dbus-send", "--session", "--dest=org.a11y.Bus", "--print-reply",
-                    "/org/a11y/bus", "org.a11y.Bus.GetAddress"], env=env, check=True,
-                   stdout=subprocess.DEVNULL, timeout=e2e.DEADLINE)
-    return bus, address
-
-
-def recording_opener(scratch):
-    """A directory holding an xdg-open that only writes its arguments to a file."""
-    directory = e2e.make_dir(scratch, "opener")
-    record = os.path.join(scratch, "opened.txt")
-    script = os.path.join(directory, "xdg-open")
-    with open(script, "w") as out:
-        out.write(f"#!/bin/sh\nprintf '%s\\n' \"$@\" >> '{record}'\n")
-    os.chmod(script, 0o755)
-    return directory, record
 
 
 def opened(record):
@@ -221,9 +184,9 @@ def play(game, reader, record, artifacts):
 
 def test(scratch):
     args = e2e.arguments()
-    bus, address = start_session_bus()
-    try:
-        opener_dir, record = recording_opener(scratch)
+    with e2e.SessionBus(accessibility=True) as bus:
+        address = bus.address
+        opener_dir, record = e2e.recording_opener(scratch)
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         extra_env = {
             "DBUS_SESSION_BUS_ADDRESS": address,
@@ -236,8 +199,6 @@ def test(scratch):
             play(game, reader, record, args.artifacts)
 
         e2e.run_in_session(args, scratch, body, extra_env=extra_env)
-    finally:
-        e2e.end_process_group(bus)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
-"""The game on GNOME's mutter and KDE's KWin (desktops.py), natively on Wayland or through their
-XWayland, one group of checks a run:
+"""The game on weston, GNOME's mutter and KDE's KWin (desktops.py), natively on Wayland or
+through their XWayland (mutter and KWin), one group of checks a run:
 
-  start    the client area 345 × 373; Beenden, Ja, OK ends the program with exit code 0
+  start    the client area 345 × 373, natively on Wayland nothing of the OpenGL driver mapped;
+           Beenden, Ja, OK ends the program with exit code 0
   game     a game played with the mouse to its end box, and the error box of a press after it
   windows  every box and help window centred over the window it belongs to, titles whole, and
            the keyboard back in the information window once the author window closed
@@ -9,131 +10,146 @@ XWayland, one group of checks a run:
            is open, then Alt+F4: that window closes and nothing asks whether to quit
   readout  panel 1 blanked within a second once the pointer left the window from the board
   exit     Beenden, Ja, OK ends with exit code 0, run after run
+  weston   what weston alone is asked (weston_only.py): the window's frame as the program tells
+           it and no OpenGL, a game with every box a child of its window and the keyboard back,
+           the link opener's environment, ends within a second after help windows, the
+           readout resting on the board and the title bar, the titles of the program's title bar
+           and of Qt's with its maximize click, the readout of a copy without the program's
+           Wayland module, windows hidden just as their frame is presented (--hide-race,
+           --shim), and the end with Qt's event thread woken late (--late-wake); --within
+           gives a slower build more than a second for each end
+  scale    weston alone, at QT_SCALE_FACTOR 2, 1.25, 1.5 and 1.75 (weston_only.py): the frame
+           spans the surface, the board is even, and a click on any device pixel of a cell
+           digs that cell
 
-    test_desktop.py --program PATH --compositor mutter|kwin --platform wayland|xwayland
-                    --check start|game|windows|modal|readout|exit [--artifacts DIR]
+    test_desktop.py --program PATH --compositor weston|mutter|kwin --platform wayland|xwayland
+                    --check start|game|windows|modal|readout|exit|weston|scale
+                    [--artifacts DIR]
 
 A group goes through all its checks and then fails with every check that failed, so that one
 run shows each point; every check prints a line "CHECK compositor/platform name: PASS|FAIL:
 figures". Where a compositor places boxes itself, without a say of the program, the allowance
-is its row in COMPOSITOR_PLACES, and the check says so. Titles are read from the pixels of the
+is its row in COMPOSITOR_PLACES, and the check says so; a check the program does not pass yet
+on a release of the compositor is its row in KNOWN_OPEN. Titles are read from the pixels of the
 title bar where the program draws it (on Wayland without the compositor's decoration),
 else from the protocol or the window's properties.
 """
 
+import contextlib
 import os
 import re
 import sys
 import time
+from collections import namedtuple
 
 import desktops
 import e2e
+import test_scale
 import wayland
+import weston_only
+from desktops import BLANKED_WITHIN, TEXT_STEP
 from e2e import log
 
 CENTRED_WITHIN = 2  # px between the centres of a window and the window it belongs to
-BLANKED_WITHIN = 1.0  # s from the pointer's leave to the blank readout
 EXIT_RUNS = 10
 QUESTION_CAPTION = "Bestätigung"
-
-# Spread over the rows that a box in the middle of the window leaves uncovered.
-DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
 
 # Where the compositor places a box itself, with no say of the program: (compositor, platform)
 # -> (horizontal, vertical) px allowed between the middles, and why. mutter 43 on Wayland places
 # a modal window marked through gtk_shell1 over its parent by its own arithmetic; measured
 # 2.5 to 3 px right of and 16 to 16.5 px below the parent's middle. Unmarked, it places the
-# window like a new one, hundreds of pixels off: that fails here still.
+# window like a new one, hundreds of pixels off: that fails here still. weston's desktop shell
+# places every window itself, a dialog too, and takes no parent into account (measured with
+# weston 10: boxes hundreds of pixels off the main window's middle and the screen's, anywhere);
+# None: anywhere, as long as the whole window is on the screen.
 COMPOSITOR_PLACES = {
     ("mutter", "wayland"): ((4, 20), "mutter places modal windows itself; allowed: 4 px "
                                      "across, 20 px down"),
+    ("weston", "wayland"): (None, "weston places every window itself; allowed: anywhere on "
+                                  "the screen"),
 }
 
 
-# Checks that the program does not pass yet on a compositor, each with what is known of why:
-# (compositor, platform, a pattern the check's name matches, why). Such a check still runs and
-# prints its figures, as OPEN instead of FAIL, and does not fail its group; one that passes says
-# that its row can go.
+class Open(namedtuple("Open", "compositor platform pattern component releases why")):
+    """A check that the program does not pass yet: on the compositor and platform, for a check
+    whose name matches the pattern, while `component` (the compositor, or "xwayland") is of one
+    of the releases measured (version prefixes: "24.1" holds for 24.1.6)."""
+
+    def holds(self, where, name, versions):
+        version = versions.get(self.component) or ""
+        return ((self.compositor, self.platform) == where and re.search(self.pattern, name) and
+                any(version == r or version.startswith(r + ".") for r in self.releases))
+
+
+# Checks that the program does not pass yet, each with the releases it was measured on and what
+# is known of why. Such a check still runs and prints its figures, as OPEN instead of FAIL, and
+# does not fail its group; one that passes says that its row can go; on a release the row does
+# not name, the check fails until it is measured there.
 KNOWN_OPEN = [
-    # Xwayland 22.1 sends the program's X window no LeaveNotify when the pointer goes from it
-    # onto the compositor's own desktop, and the X pointer position stays where it was: the
-    # program sees the pointer over the board until it comes back (reported for wlroots as
-    # swaywm/wlroots#1595 and swaywm/sway#2529; weston is not affected).
-    ("mutter", "xwayland", r"^readout blanked", "Xwayland reports no leave and a frozen pointer"),
-    ("kwin", "xwayland", r"^readout blanked", "Xwayland reports no leave and a frozen pointer"),
+    # Xwayland sends the program's X window no leave when the pointer goes from it onto the
+    # compositor's own desktop, and the X pointer position stays where it was: the program sees
+    # the pointer over the board until it comes back (reported for wlroots as swaywm/wlroots#1595
+    # and swaywm/sway#2529; weston is not affected). Measured with Xwayland 22.1.9 (Debian 12)
+    # under mutter 43 and KWin 5.27, and with Xwayland 24.1.6 (Debian 13) under mutter 48.7 and
+    # KWin 6.3.6: the readout still shows the coordinates 5 s after the leave, and Xwayland's
+    # pointer (XQueryPointer) stays at its last place over the board, 2 px from the cell's
+    # middle, so neither the crossing Qt's X11 plugin listens to nor the position it could
+    # ask for tells the program that the pointer left.
+    Open("mutter", "xwayland", r"^readout blanked", "xwayland", ("22.1", "24.1"),
+         "Xwayland reports no leave and a frozen pointer"),
+    Open("kwin", "xwayland", r"^readout blanked", "xwayland", ("22.1", "24.1"),
+         "Xwayland reports no leave and a frozen pointer"),
     # KWin refuses the focus that Qt's X11 plugin hands on to the modal window after a click on
     # the blocked main window: the main window keeps the keyboard, and Alt+F4 there closes
-    # nothing and asks nothing (the close request of a blocked window is dropped). Measured:
-    # X's input focus stays PointerRoot throughout, only _NET_ACTIVE_WINDOW moves to the main
-    # window, so Qt hears of no focus change; a request to activate the modal window made then,
-    # by the program (source: application) or by `xdotool windowactivate` (source: pager), sets
-    # _NET_ACTIVE_WINDOW to the main window again or leaves it there.
-    ("kwin", "xwayland", r"^a click on the main window, then Alt\+F4",
-     "KWin keeps the keyboard in the blocked main window"),
+    # nothing and asks nothing (the close request of a blocked window is dropped). Measured on
+    # KWin 5.27.5 (Debian 12) and 6.3.6 (Debian 13): X's input focus stays PointerRoot, only
+    # _NET_ACTIVE_WINDOW moves to the main window, so Qt hears of no focus change; a request to
+    # activate the modal window through _NET_ACTIVE_WINDOW, by the program (source:
+    # application) or by `xdotool windowactivate` (source: pager), sets _NET_ACTIVE_WINDOW to
+    # the main window again or leaves it there. What does move it: the X input focus set on the
+    # modal window by a client (XSetInputFocus, `xdotool windowfocus`), after which KWin names
+    # the modal window in _NET_ACTIVE_WINDOW and Alt+F4 closes it; the program does not do that
+    # yet (mutter 43 and 48 keep _NET_ACTIVE_WINDOW on the modal window throughout).
+    Open("kwin", "xwayland", r"^a click on the main window, then Alt\+F4", "kwin", ("5.27", "6.3"),
+         "KWin keeps the keyboard in the blocked main window"),
 ]
 
 
-def known_open(where, name):
-    for compositor, platform, pattern, why in KNOWN_OPEN:
-        if (compositor, platform) == where and re.search(pattern, name):
-            return why
-    return None
-
-
-class Findings:
-    """The outcome of each check of a run, with its figures."""
-
-    def __init__(self, compositor, platform):
-        self.where = (compositor, platform)
-        self.failed = []
-
-    def record(self, name, passed, figures):
-        verdict = "PASS" if passed else "FAIL"
-        why_open = known_open(self.where, name)
-        if why_open and passed:
-            figures += " (listed in KNOWN_OPEN: its row can go)"
-        elif why_open:
-            verdict = "OPEN"
-            figures += f" (known: {why_open})"
-        elif not passed:
-            self.failed.append(f"{name}: {figures}")
-        print(f"CHECK {self.where[0]}/{self.where[1]} {name}: {verdict}: {figures}", flush=True)
-        return passed
-
-    def finish(self):
-        e2e.check(not self.failed, "failed checks:\n  " + "\n  ".join(self.failed))
+def known_open(where, versions):
+    """The test for Findings: why the named check is open on this compositor, or None."""
+    def why(name):
+        return next((row.why for row in KNOWN_OPEN if row.holds(where, name, versions)), None)
+    return why
 
 
 # ---------------------------------------------------------------------------------------------
 # Steps shared by the groups
 
-STARTED = []  # every game of the run, for their output on a failure
+RUN = None  # the e2e.Run of the test: every game started, for their output on a failure
 
 
-def start_game(compositor, args, workdir):
-    kind = (desktops.DesktopWaylandGame if args.platform == "wayland"
-            else desktops.XwaylandGame)
-    game = kind(compositor, args.program, workdir)
+def start_game(compositor, args, workdir, env=None, kind=None):
+    """Starts the program on the compositor (with `env` added to its environment) and waits
+    for its main window; the run keeps it for its failure artefacts. `kind` makes the game
+    (compositor, workdir) where it is not the platform's game of args.program."""
+    if kind is None:
+        game = desktops.game_kind(compositor, args.platform)(compositor, args.program, workdir)
+    else:
+        game = kind(compositor, workdir)
+    game.env.update(env or {})
     game.artifacts = args.artifacts
-    game.start()
-    STARTED.append(game)
+    RUN.add(game.start())
     game.wait_main_window()
     return game
 
 
-def stop_later(game):
-    """Leaves the game running for the failure screenshot when a step failed; ends it now when
-    the group went through."""
-    if sys.exc_info()[0] is None:
-        game.stop()
-
-
-def program_output(game):
-    text = game.output_text()
-    if game.platform == "wayland":
-        text = "\n".join(line for line in text.splitlines()
-                         if not wayland.PROTOCOL_LINE.match(line))
-    return text[-4000:]
+@contextlib.contextmanager
+def game_on(compositor, args, workdir):
+    """A game for the block (start_game): ended after it, or left running for the failure's
+    screenshot when a step failed (the run ends it then)."""
+    game = start_game(compositor, args, workdir)
+    yield game
+    game.stop()
 
 
 def client_size(game, findings):
@@ -147,32 +163,40 @@ def client_size(game, findings):
     else:
         _, _, w, h = game.client_geometry()
         size = (w, h - game.menu_height)
-    shot = game.x.screenshot()
-    inside = [("top left", (ox, oy), e2e.GREEN),
-              ("top right", (ox + width - 1, oy), e2e.GREEN),
-              ("status bar bottom left", (ox + 2, oy + height - 2), e2e.RED),
-              ("status bar bottom right", (ox + width - 2, oy + height - 3), e2e.RED)]
-    outside = [("left of the margin", (ox - 1, oy + 200), e2e.GREEN),
-               ("right of the margin", (ox + width, oy + 200), e2e.GREEN),
-               ("below the status bar", (ox + 2, oy + height), e2e.RED)]
-    wrong = [what for what, at, colour in inside if shot.pixel(*at) != colour]
-    wrong += [what for what, at, colour in outside if shot.pixel(*at) == colour]
+    wrong = desktops.client_area_wrong(game.x.screenshot(), game.origin)
     findings.record("client size", size == (width, height) and not wrong,
                     f"{size[0]} x {size[1]} below a {game.menu_height} px menu bar at "
                     f"{game.origin}" + (f"; wrong pixels: {wrong}" if wrong else ""))
 
 
-def end_program(game):
-    """Beenden, Ja, OK; returns the exit code and the seconds from OK to the end."""
+class NoEnd(e2e.TestFailure):
+    """The program did not end after Beenden, Ja, OK."""
+
+
+def workarounds_off(*rows):
+    """VARUDOV_WORKAROUNDS_OFF with the rows added to those switched off from outside."""
+    return ",".join(filter(None, [os.environ.get("VARUDOV_WORKAROUNDS_OFF"), *rows]))
+
+
+def end_program(game, warning_owned=False, patience=e2e.DEADLINE):
+    """Beenden, Ja, OK; returns the exit code and the seconds from OK to the end, or raises
+    NoEnd if the program has not ended `patience` seconds after OK. With warning_owned, the
+    warning must belong to the main window."""
     game.menu("s", "b")
     game.close_with(game.find_box(QUESTION_CAPTION), "Return")
     warning = game.find_box("Warnung")
+    if warning_owned:
+        owner, main = game.box_parent_title(warning), game.box_title(game.main_box())
+        e2e.check(owner == main, f"the warning belongs to {owner!r}, not to the main window")
     pressed = time.monotonic()
-    game.close_with(warning, "Return")
+    # On Wayland the time of the press that closed it (a key a box was not ready for is pressed
+    # again).
+    pressed = game.close_with(warning, "Return") or pressed
     try:
-        code = game.process.wait(timeout=e2e.DEADLINE)
+        code = game.process.wait(timeout=patience)
     except Exception:  # noqa: BLE001 - reported as the failure it is
-        raise e2e.TestFailure("the program did not end after Beenden, Ja, OK") from None
+        raise NoEnd(f"the program did not end within {patience:.0f} s of Beenden, Ja, "
+                    f"OK") from None
     return code, time.monotonic() - pressed
 
 
@@ -194,16 +218,23 @@ def placement(game, findings, box, parent_rect, parent_name, hint=None):
     width, height = game.x.size
     dx, dy = centre_offset(rect, parent_rect)
     sx, sy = centre_offset(rect, (0, 0, width, height))
-    (across, down), why = COMPOSITOR_PLACES.get(
+    allowed, why = COMPOSITOR_PLACES.get(
         (game.compositor.name, game.platform), ((CENTRED_WITHIN, CENTRED_WITHIN), None))
-    over_parent = abs(dx) <= across and abs(dy) <= down
     on_screen = abs(sx) <= CENTRED_WITHIN and abs(sy) <= CENTRED_WITHIN
+    if allowed is None:
+        over_parent = False
+        on_screen = (0 <= rect[0] and 0 <= rect[1] and rect[0] + rect[2] <= width and
+                     rect[1] + rect[3] <= height)
+    else:
+        across, down = allowed
+        over_parent = abs(dx) <= across and abs(dy) <= down
     figures = (f"at {rect[:2]} size {rect[2]} x {rect[3]}, its middle {dx:+.1f}, {dy:+.1f} px "
                f"from that of {parent_name} at {parent_rect[:2]} size {parent_rect[2]} x "
                f"{parent_rect[3]}, {sx:+.1f}, {sy:+.1f} px from the screen's")
     if why:
         figures += f" ({why})"
     figures += ("; over its parent" if over_parent else
+                "; on the screen" if on_screen and allowed is None else
                 "; centred on the screen" if on_screen else "; neither")
     findings.record(f"{caption!r} centred on the screen or over {parent_name}",
                     over_parent or on_screen, figures)
@@ -215,32 +246,6 @@ def parent_check(game, findings, box, parent_title):
     named = game.box_parent_title(box)
     findings.record(f"{caption!r} belongs to {parent_title!r}", named == parent_title,
                     f"its parent is {named!r}")
-
-
-# The program's title bar on Wayland (wayland.DECORATION, its height the window's own as its log
-# tells): the title is drawn in the middle of the bar, or moved left of the buttons where the
-# middle has no room; the buttons the window offers (close and minimize on the main window, close
-# alone on the others; 18 px each, 5 px apart, 8 px from the edge) take the right of the bar, the
-# icon the left 32 px.
-BUTTON, BUTTON_GAP, BUTTONS_FROM_RIGHT = 18, 5, 8
-TITLE_BAR_ICON = 32
-CLEAR_OF_BUTTONS = 4  # px of bare bar at least between the title and the buttons
-
-
-def button_zone(buttons):
-    """The px at the right of the title bar that its buttons take."""
-    return BUTTONS_FROM_RIGHT + buttons * BUTTON + (buttons - 1) * BUTTON_GAP
-TITLE_INK = 225  # the bar is (239, 239, 239); the title black, or (190, 190, 190) when inactive
-
-
-def title_ink(shot, rect, bar, buttons):
-    """The columns (first, last) of dark ink in the title bar, `bar` px high, between the icon
-    and the buttons of the window at rect, or None."""
-    x, y, width, _ = rect
-    top, bottom = y + 5, y + bar - 3
-    columns = [c for c in range(x + TITLE_BAR_ICON, x + width - button_zone(buttons))
-               if any(max(shot.pixel(c, r)) < TITLE_INK for r in range(top, bottom))]
-    return (columns[0], columns[-1]) if columns else None
 
 
 def title_whole(game, findings, box, expected, rect=None, buttons=1):
@@ -258,16 +263,14 @@ def title_whole(game, findings, box, expected, rect=None, buttons=1):
         time.sleep(0.3)  # the title bar is repainted after the title is set
         desktops.settle(game.x)
         shot = game.x.screenshot()
-        ink = title_ink(shot, rect, bar, buttons)
+        ink = desktops.title_ink(shot, rect, bar, buttons)
         if ink is None:
             return findings.record(name, False, f"no title ink in the title bar at {rect}")
-        middle = rect[0] + rect[2] / 2
-        off = (ink[0] + ink[1]) / 2 - middle
-        room = rect[0] + rect[2] - button_zone(buttons) - ink[1]
+        off, room, whole = desktops.title_placed(ink, rect, buttons)
         if game.artifacts:
             shot.crop(rect[0], rect[1], rect[2], bar).save_png(os.path.join(
                 game.artifacts, f"title-{expected.split()[0]}-{len(expected)}.png"))
-        return findings.record(name, abs(off) <= 3 and room >= CLEAR_OF_BUTTONS,
+        return findings.record(name, whole,
                                f"ink from x {ink[0]} to {ink[1]} in the title bar, its middle "
                                f"{off:+.1f} px from the bar's, {room} px left of the buttons")
     if game.platform == "xwayland":
@@ -302,8 +305,7 @@ def wait_gone_or_question(game, box, within=5.0):
 # The groups
 
 def check_start(compositor, args, workdir, findings):
-    game = start_game(compositor, args, workdir)
-    try:
+    with game_on(compositor, args, workdir) as game:
         client_size(game, findings)
         if args.artifacts:
             game.x.screenshot().save_png(os.path.join(args.artifacts, "start.png"))
@@ -315,16 +317,20 @@ def check_start(compositor, args, workdir, findings):
         code, took = end_program(game)
         findings.record("end of the program", code == 0,
                         f"exit code {code} {took:.2f} s after OK")
-    finally:
-        stop_later(game)
 
 
-def check_exit(compositor, args, workdir, findings):
+def check_exit(compositor, args, workdir, findings, runs=EXIT_RUNS, help_windows=False,
+               within=None):
+    """Beenden, Ja, OK, run after run. With help_windows, two runs in three open and close a
+    help window first (the toolkit's own teardown can hang there) and the warning must belong
+    to the main window; with `within`, every end must come within that many seconds of OK."""
     codes, times, faults = [], [], []
-    for run in range(1, EXIT_RUNS + 1):
+    for run in range(1, runs + 1):
         game = start_game(compositor, args, workdir)
         try:
-            code, took = end_program(game)
+            if help_windows:
+                help_window_before_end(game, run)
+            code, took = end_program(game, warning_owned=help_windows)
             times.append(round(took, 2))
         except e2e.TestFailure as failure:
             # A run that went wrong (the program died on the way, say) counts, and the next
@@ -337,9 +343,27 @@ def check_exit(compositor, args, workdir, findings):
             game.stop()
         codes.append(code)
     good = sum(code == 0 for code in codes)
-    findings.record("end of the program, run after run", good == EXIT_RUNS,
-                    f"exit code 0 in {good} of {EXIT_RUNS}; codes {codes}; seconds from OK to "
-                    f"the end {times}" + (f"; {'; '.join(faults)}" if faults else ""))
+    slow = [(run, took) for run, took in enumerate(times, start=1) if within and took > within]
+    name = "end of the program, run after run"
+    if help_windows:
+        name += ", after help windows"
+    if within:
+        name += f", each within {within:.0f} s"
+    findings.record(name, good == runs and not slow and not faults,
+                    f"exit code 0 in {good} of {runs}; codes {codes}; seconds from OK to "
+                    f"the end {times}" + (f"; slower than {within} s: {slow}" if slow else "") +
+                    (f"; {'; '.join(faults)}" if faults else ""))
+
+
+def help_window_before_end(game, run):
+    """Two runs in three open and close a help window first (the toolkit's own teardown can
+    hang there)."""
+    if run % 3:
+        caption, key = MODAL_CASES[run % 3 - 1]
+        game.menu("h", key)
+        window = game.find_box(caption)
+        game.x.key("alt+F4")
+        game.wait_box_gone(window)
 
 
 def main_rect(game):
@@ -359,15 +383,14 @@ def box_over_main(game, findings, caption, key, shot_name=None):
 
 def check_game(compositor, args, workdir, findings):
     pictures = e2e.load_pictures(os.path.dirname(args.program))
-    game = start_game(compositor, args, workdir)
-    try:
+    with game_on(compositor, args, workdir) as game:
         # Beenden asks; Escape answers No.
         game.menu("s", "b")
         box_over_main(game, findings, QUESTION_CAPTION, "Escape", "question.png")
 
         game.choose_level("v", 5)
         game.hide()
-        found, dug = e2e.dig_until_end(game, pictures, DIG_ORDER, 5)
+        found, dug = e2e.dig_until_end(game, pictures, e2e.DIG_ORDER, 5)
         box_over_main(game, findings, "Information", "Return", "end-box.png")
         won = found == 4
         if won:
@@ -383,19 +406,20 @@ def check_game(compositor, args, workdir, findings):
         # A press after the end is answered with the error box.
         game.press_cell(5, 5)
         box_over_main(game, findings, "Fehler", "Escape")
-    finally:
-        stop_later(game)
 
 
 def check_windows(compositor, args, workdir, findings):
-    game = start_game(compositor, args, workdir)
-    try:
+    with game_on(compositor, args, workdir) as game:
         game.choose_level("a", 10)
         title_whole(game, findings, game.main_box(), e2e.level_title(10), buttons=2)
         # Off the middle of the screen, where centred over the main window and centred on the
         # screen differ; not so far that the widest box (437 px) would meet the screen's edge,
-        # where compositors push a window back on screen.
-        moved = game.move_main(-100, -60)
+        # where compositors push a window back on screen. Up and left from the middle, where
+        # mutter and KWin put the window; towards the middle from where weston put it.
+        x, y, w, h = main_rect(game)
+        width, height = game.x.size
+        moved = game.move_main(-100 if 2 * x + w >= width else 100,
+                               -60 if 2 * y + h >= height else 60)
         main = main_rect(game)
         log(f"main window {'moved' if moved else 'not moved (no title bar to drag)'} to {main}")
 
@@ -449,8 +473,6 @@ def check_windows(compositor, args, workdir, findings):
                         (" and the quit question opened" if question else ""))
         if question:
             game.close_with(question, "Escape")
-    finally:
-        stop_later(game)
 
 
 def close_window(game, box, rect):
@@ -498,8 +520,7 @@ MODAL_CASES = [("Regeln", "r"), ("Über das Programm", "i")]
 def check_modal(compositor, args, workdir, findings):
     for caption, key in MODAL_CASES:
         # A game of its own for each case: a failed case leaves its windows in disarray.
-        game = start_game(compositor, args, workdir)
-        try:
+        with game_on(compositor, args, workdir) as game:
             game.wait_keyboard(game.main_box())
             game.menu("h", key)
             window = game.find_box(caption)
@@ -528,16 +549,10 @@ def check_modal(compositor, args, workdir, findings):
                             f"the keyboard then in {keyboard}; "
                             f"{caption!r} " + ("closed" if gone else "stayed open") +
                             (", the quit question opened" if question else ", no question"))
-        finally:
-            stop_later(game)
-
-
-TEXT_STEP = 10  # px: " Koordinaten: (c,r)" ends at least this far right of " Koordinaten: "
 
 
 def check_readout(compositor, args, workdir, findings):
-    game = start_game(compositor, args, workdir)
-    try:
+    with game_on(compositor, args, workdir) as game:
         game.choose_level("e", 8)
         game.hide()
         ox, oy = game.origin
@@ -578,12 +593,114 @@ def check_readout(compositor, args, workdir, findings):
                 figures += f"; repainted {took:.2f} s after the leave by the program's log"
         findings.record("readout blanked after leaving from the board",
                         took is not None and took <= BLANKED_WITHIN, figures)
-    finally:
-        stop_later(game)
+
+
+EXIT_WITHIN = 1.0  # s from OK to the end on weston (--within for a slower build)
+WESTON_EXIT_RUNS = 20
+LATE_RUNS = 6  # ends with Qt's event thread woken late
+CONTROL_RUNS = 8  # at most, without the settling, until one hangs
+HANG = 5.0  # seconds after OK that count as a hang in the control
+
+
+def ends_with_late_event_thread(compositor, args, workdir):
+    """The step "late_event_thread" (weston_only.py): with slow_event_thread_wake.so preloaded
+    (`args.late_wake`) the program ends as often as asked, and without the settling (the
+    control) it hangs within a few ends."""
+    late = {"LD_PRELOAD": os.path.abspath(args.late_wake)}
+    for run in range(1, LATE_RUNS + 1):
+        game = start_game(compositor, args, workdir, late)
+        try:
+            help_window_before_end(game, run)
+            code, _ = end_program(game, warning_owned=True)
+        finally:
+            game.stop()
+        e2e.check(code == 0, f"event thread woken late, run {run}: exit code {code}")
+    log(f"event thread woken late: ended in {LATE_RUNS} of {LATE_RUNS} runs")
+
+    unsettled = dict(late, VARUDOV_WORKAROUNDS_OFF=workarounds_off("WaylandReadSettle"))
+    for run in range(1, CONTROL_RUNS + 1):
+        game = start_game(compositor, args, workdir, unsettled)
+        try:
+            help_window_before_end(game, run)
+            end_program(game, warning_owned=True, patience=HANG)
+        except NoEnd:
+            return (f"ended in {LATE_RUNS} of {LATE_RUNS} runs; the control without the "
+                    f"settling hung at run {run}")
+        finally:
+            game.stop()
+    raise e2e.TestFailure(f"ended in {LATE_RUNS} of {LATE_RUNS} runs, but without the settling "
+                          f"{CONTROL_RUNS} ends passed too: the late wake no longer shows the "
+                          f"hang, so the settled runs prove nothing")
+
+
+def check_weston(compositor, args, workdir, findings):
+    """The steps of weston_only.py, each in a game of its own, and the end of the program,
+    run after run, within a second, also after a help window was open."""
+    pictures = e2e.load_pictures(os.path.dirname(args.program))
+    opener, opened = weston_only.recording_opener(compositor.scratch)
+
+    def in_a_game(name, step, env=None, kind=None):
+        game = start_game(compositor, args, workdir, env, kind)
+        try:
+            figures = step(game)
+        except e2e.TestFailure as failure:
+            e2e.keep_failure(compositor.x, args.artifacts, game, name=f"failure-{name}.png")
+            findings.record(name, False, str(failure))
+        else:
+            findings.record(name, True, figures)
+        finally:
+            game.stop()
+
+    # First, on a weston that no program has used yet, as when it was a test of its own.
+    if args.hide_race and args.shim:
+        findings.step("hide_race", weston_only.hide_race, compositor, args)
+    else:
+        log("hide_race left out: no --hide-race and --shim (a sanitizer build has none)")
+    in_a_game("play", lambda game: weston_only.play(game, pictures, args.artifacts, opened),
+              {"PATH": f"{opener}:{os.environ['PATH']}"})
+    check_exit(compositor, args, workdir, findings, runs=WESTON_EXIT_RUNS, help_windows=True,
+               within=args.within)
+    if args.late_wake:
+        findings.step("late_event_thread", ends_with_late_event_thread, compositor, args,
+                      workdir)
+    else:
+        log("late_event_thread left out: no --late-wake (a sanitizer build has none)")
+    in_a_game("readout", weston_only.readout)
+    without = weston_only.copy_without_module(args.program, compositor.scratch)
+    in_a_game("readout_without_module", weston_only.readout_without_module,
+              kind=lambda compositor, workdir: desktops.WestonGame(compositor, without, workdir))
+    in_a_game("own_title_bar", lambda game: weston_only.own_title_bar(game, args.artifacts))
+    in_a_game("qt_title_bar", lambda game: weston_only.qt_title_bar(game, args.artifacts),
+              {"VARUDOV_WORKAROUNDS_OFF": workarounds_off("OwnTitleBar")})
+
+
+def check_scale(compositor, args, workdir, findings):
+    """The steps "scale <factor>" of weston_only.py, one game a scale of test_scale.py."""
+    pictures = e2e.load_pictures(os.path.dirname(os.path.abspath(args.program)))
+    for scale in test_scale.SCALES:
+        def kind(compositor, workdir, scale=scale):
+            return weston_only.ScaledWestonGame(compositor, args.program, workdir, scale)
+
+        game = None
+        try:
+            game = start_game(compositor, args, workdir, kind=kind)
+            figures = weston_only.play_scaled(game, pictures, scale, args.artifacts)
+        except e2e.TestFailure as failure:
+            e2e.keep_failure(compositor.x, args.artifacts, game, name=f"failure-scale{scale}.png")
+            findings.record(f"scale {scale}", False, str(failure))
+        else:
+            findings.record(f"scale {scale}", True, figures)
+        finally:
+            if game is not None:
+                game.stop()
 
 
 GROUPS = {"start": check_start, "game": check_game, "windows": check_windows,
-          "modal": check_modal, "readout": check_readout, "exit": check_exit}
+          "modal": check_modal, "readout": check_readout, "exit": check_exit,
+          "weston": check_weston, "scale": check_scale}
+# The groups of weston alone, and the screen they need where it is not the default.
+WESTON_GROUPS = ("weston", "scale")
+SCREENS = {"scale": weston_only.SCALE_SCREEN}
 
 
 def test(scratch):
@@ -591,27 +708,31 @@ def test(scratch):
         parser.add_argument("--compositor", choices=sorted(desktops.COMPOSITORS), required=True)
         parser.add_argument("--platform", choices=("wayland", "xwayland"), required=True)
         parser.add_argument("--check", choices=sorted(GROUPS), required=True)
+        parser.add_argument("--hide-race", help="the hide_race churn (the group weston)")
+        parser.add_argument("--shim", help="slow_frame_destroy.so (the group weston)")
+        parser.add_argument("--late-wake", help="slow_event_thread_wake.so (the group weston)")
+        parser.add_argument("--within", type=float, default=EXIT_WITHIN,
+                            help="seconds from OK to the end on weston (the group weston)")
 
     args = e2e.arguments(extra)
     e2e.check(args.program and os.path.isfile(args.program),
               f"--program names no file: {args.program!r}")
-    compositor = desktops.COMPOSITORS[args.compositor](scratch)
-    findings = Findings(args.compositor, args.platform)
-    try:
+    e2e.check(args.check not in WESTON_GROUPS or args.compositor == "weston",
+              f"the group {args.check} is weston's alone")
+    compositor = desktops.COMPOSITORS[args.compositor](scratch, *SCREENS.get(args.check, ()))
+    e2e.check(args.platform in compositor.platforms,
+              f"{args.compositor} runs the program on {' and '.join(compositor.platforms)} only")
+    global RUN
+    RUN = e2e.Run(compositor, args.artifacts,
+                  lambda: [(f"{compositor.name}'s log", compositor.log_tail())])
+    with RUN:
         compositor.start()
+        versions = compositor.versions()
+        log(f"versions: {versions}")
+        where = (args.compositor, args.platform)
+        findings = e2e.Findings("/".join(where), known_open(where, versions))
         workdir = e2e.scratch_workdir(scratch, args.program)
         GROUPS[args.check](compositor, args, workdir, findings)
-    except BaseException:
-        e2e.save_failure_screen(compositor.x, args.artifacts)
-        if STARTED and STARTED[-1].process is not None:
-            print("the last program's output (protocol lines left out):\n" +
-                  program_output(STARTED[-1]))
-        print(f"--- {compositor.name}'s log:\n{compositor.log_tail()}")
-        raise
-    finally:
-        for game in STARTED:
-            game.stop()
-        compositor.stop()
     findings.finish()
 
 

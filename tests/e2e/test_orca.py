@@ -55,10 +55,6 @@ import orca
 from e2e import TestFailure, check, log
 
 LEVEL_DIGS = 5  # "&Vorwitziger", the last item of the Level menu
-# Spread over the board so that every dig needs moves in both directions.
-# The top and bottom rows, which the end box in the middle of the screen leaves uncovered, so
-# that the last dig's picture can be seen under it.
-DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
 # The program runs with LC_ALL=C.UTF-8 (orca.OrcaSession): distances with a decimal point.
 SEPARATOR = "."
 
@@ -541,7 +537,7 @@ def play(args, session, game, pictures, start):
         player.hide()
         player.first_move()
         found = 0
-        for target in DIG_ORDER:
+        for target in e2e.DIG_ORDER:
             player.move_to(target)
             look, left = player.dig(pictures)
             found += look == "Truhe"
@@ -613,25 +609,14 @@ def test(scratch):
     check(args.program and os.path.exists(args.program),
           f"--program names no program: {args.program!r}")
     session = orca.OrcaSession(scratch, args.artifacts)
-    game = None
-    try:
+    with e2e.Run(session, args.artifacts) as run:
         session.start()
         workdir = e2e.scratch_workdir(scratch, args.program)
         pictures = e2e.load_pictures(os.path.dirname(args.program))
         start = Step("(the program starts)", time.time(), session.speech.mark())
-        game = e2e.Game(session.x, args.program, workdir, session.env).start()
+        game = run.add(e2e.Game(session.x, args.program, workdir, session.env).start())
         game.wait_main_window()
         play(args, session, game, pictures, start)
-    except BaseException:
-        e2e.save_failure_screen(session.x, args.artifacts)
-        if game is not None and game.process is not None:
-            print("program output (last lines):\n" + "\n".join(
-                game.output_text().splitlines()[-20:]))
-        raise
-    finally:
-        if game is not None:
-            game.stop()
-        session.stop()
 
 
 if __name__ == "__main__":

@@ -8,8 +8,6 @@ import sys
 import e2e
 from e2e import check, log
 
-DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
-
 
 class Owned:
     def __init__(self, game):
@@ -83,7 +81,7 @@ def play(game, pictures):
     game.x.xdotool("mouseup", "1")
     owned.closed(box, game.main)
     found = 0
-    for dug, (col, row) in enumerate(DIG_ORDER, start=2):
+    for dug, (col, row) in enumerate(e2e.DIG_ORDER, start=2):
         game.press_cell(col, row)
         look, _ = game.wait_cell_look(col, row, pictures, ("Maulwurf", "Truhe"))
         found += look == "Truhe"

@@ -213,24 +213,15 @@ def test(scratch):
     check_control(deb, version, root)
 
     x = e2e.XSession(scratch)
-    game = None
-    try:
+    with e2e.Run(x, args.artifacts) as games:
         x.start()
         game, entry = start_from_menu(root, x)
+        games.add(game)
         pictures = e2e.load_pictures(root + entry["Path"])
         play(game, entry, pictures, args.artifacts, "installed-mole.png")
         game.stop()
-        game = start_from_terminal(root, x, scratch)
+        game = games.add(start_from_terminal(root, x, scratch))
         play(game, entry, pictures, args.artifacts, "terminal-mole.png")
-    except BaseException:
-        e2e.save_failure_screen(x, args.artifacts)
-        if game is not None:
-            print("program output:\n" + game.output_text())
-        raise
-    finally:
-        if game is not None:
-            game.stop()
-        x.stop()
 
 
 if __name__ == "__main__":

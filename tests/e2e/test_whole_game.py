@@ -8,9 +8,6 @@ import sys
 import e2e
 from e2e import check, log
 
-# Spread over the rows that a box in the middle of the screen leaves uncovered.
-DIG_ORDER = [(1, 1), (8, 0), (4, 9), (2, 8), (7, 8), (5, 1), (0, 9), (9, 0)]
-
 
 def count(looks, kind):
     return sum(1 for look in looks.values() if look == kind)
@@ -22,7 +19,7 @@ def play(game, pictures, artifacts):
 
     found = 0
     dug = []
-    for col, row in DIG_ORDER:
+    for col, row in e2e.DIG_ORDER:
         game.press_cell(col, row)
         dug.append((col, row))
         left = 5 - len(dug)

@@ -1,25 +1,24 @@
-"""Drives the real VarudovAdure on a real Wayland compositor, the way a player does.
+"""Drives the real VarudovAdure natively on a Wayland compositor, the way a player does
+(desktops.py starts weston, mutter or KWin nested in the tests' Xvfb).
 
-Every test starts its own Xvfb (without a window manager) and in it weston with its X11
-backend: xdotool moves the X pointer and types on the Xvfb display, which weston turns into
-Wayland input for the program, and a screenshot of the Xvfb display is weston's output.
+xdotool moves the X pointer and types on the Xvfb display, which the compositor turns into
+Wayland input for the program, and a screenshot of the Xvfb display is the compositor's output.
 (weston's headless backend gives its clients no pointer and no keyboard.) The program runs
 with QT_QPA_PLATFORM=wayland and WAYLAND_DEBUG=client: what it asks of the compositor (its
 toplevels, their titles and parents, its popups) and what the compositor tells it (keyboard
-focus, where the pointer is, protocol errors) are read from that log. weston places windows
+focus, where the pointer is, protocol errors) are read from that log. A compositor places windows
 where it likes, so the board is found on screen by its pixels; where a window's client area lies
 inside its surface (below the title bar and borders that the program draws, and the menu bar)
 is what the program itself tells in that log (Frame), whichever Qt draws the title bar.
 
-weston learns the pointer's place from the X server's motion events, and a button pressed at
-once can reach it before the motion does: the press then lands at the pointer's old place. So
-every click first moves the pointer and waits until weston has told the program that the
-pointer is on the aimed-at surface at the aimed-at surface-local position.
+The compositor learns the pointer's place from the X server's motion events, and a button
+pressed at once can reach it before the motion does: the press then lands at the pointer's old
+place. So every click first moves the pointer and waits until the compositor has told the
+program that the pointer is on the aimed-at surface at the aimed-at surface-local position.
 """
 
 import os
 import re
-import subprocess
 import time
 from collections import namedtuple
 
@@ -151,22 +150,9 @@ def rect_of(args):
     return tuple(int(v) for v in values)
 
 
-# weston.ini for the tests: no panel, whose launchers a stray click would start (a terminal over
-# the game); the desktop in one colour, which tells free places on the screen from windows; no
-# fading, so that a screenshot shows what is there; and no key repeat (a test holds an access key
-# down until its menu is asked for).
+# The colour of weston's desktop (desktops.Weston), which tells free places on the screen from
+# windows.
 BACKGROUND = (0x00, 0x22, 0x44)
-WESTON_INI = f"""[shell]
-panel-position=none
-background-color=0xff{BACKGROUND[0]:02x}{BACKGROUND[1]:02x}{BACKGROUND[2]:02x}
-animation=none
-close-animation=none
-startup-animation=none
-focus-animation=none
-
-[keyboard]
-repeat-delay=3600000
-"""
 
 
 # The log's clock: the wall clock's microseconds in 32 bits, printed in milliseconds.
@@ -513,70 +499,22 @@ def contains(outer, inner):
             inner[1] + inner[3] <= outer[1] + outer[3])
 
 
-class Weston:
-    """weston with its X11 backend filling a window-manager-less Xvfb, and the environment
-    for a Wayland client of it."""
-
-    SOCKET = "wayland-varudov"
-
-    def __init__(self, scratch, width=1024, height=768):
-        self.x = e2e.XSession(scratch, width, height, window_manager=False)
-        self.process = None
-        self.env = None
-
-    def start(self):
-        self.x.start()
-        runtime = self.x.env["XDG_RUNTIME_DIR"]
-        log_path = os.path.join(self.x.scratch, "weston.log")
-        config = os.path.join(self.x.scratch, "weston.ini")
-        with open(config, "w", encoding="utf-8") as ini:
-            ini.write(WESTON_INI)
-        width, height = self.x.size
-        self.process = e2e.start_process(
-            ["weston", "--backend=x11-backend.so", f"--socket={self.SOCKET}", "--idle-time=0",
-             f"--config={config}", "--use-pixman", f"--width={width}", f"--height={height}",
-             f"--log={log_path}"],
-            env=self.x.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL)
-        socket = os.path.join(runtime, self.SOCKET)
-        e2e.wait_until(lambda: self._check_running() and os.path.exists(socket),
-                       "weston's socket")
-        # The desktop shell paints the background once it is up (the pointer starts in the
-        # middle of the screen).
-        e2e.wait_until(lambda: self.x.screenshot().pixel(width // 2, 4) == BACKGROUND,
-                       "weston's desktop shell")
-        self.env = {k: v for k, v in self.x.env.items() if k != "DISPLAY"}
-        self.env["WAYLAND_DISPLAY"] = self.SOCKET
-        self.env["QT_QPA_PLATFORM"] = "wayland"
-        log(f"weston on {self.SOCKET} in Xvfb {self.x.display}")
-        return self
-
-    def _check_running(self):
-        code = self.process.poll()
-        check(code is None, f"weston ended with exit code {code}")
-        return True
-
-    def stop(self):
-        e2e.end_process_group(self.process)
-        self.x.stop()
-
-    def __enter__(self):
-        return self.start()
-
-    def __exit__(self, *exc):
-        self.stop()
-
-
 class WaylandGame(e2e.Game):
-    """One running VarudovAdure on weston. The geometry helpers of e2e.Game (cells, looks)
-    work unchanged once the client area is found on screen."""
+    """One running VarudovAdure natively on a Wayland compositor (desktops.py starts them). The
+    geometry helpers of e2e.Game (cells, looks) work unchanged once the client area is found on
+    screen."""
 
-    def __init__(self, weston, program, workdir):
-        super().__init__(weston.x, program, workdir)
-        self.env = dict(weston.env)
+    def __init__(self, compositor, program, workdir):
+        super().__init__(compositor.x, program, workdir)
+        self.env = dict(compositor.env)
         self.env["WAYLAND_DEBUG"] = "client"
         self.protocol = Protocol(self.stderr_path)
         self.main_toplevel = None
+
+    def failure_output(self):
+        text = "\n".join(line for line in self.output_text().splitlines()
+                         if not PROTOCOL_LINE.match(line))
+        return "program output (protocol lines left out):\n" + text[-4000:]
 
     # -- windows
 
@@ -867,46 +805,6 @@ class WaylandGame(e2e.Game):
         return ox + 233, top + 5, e2e.CLIENT_WIDTH - 3 - 233, 17
 
 
-def run_on_weston(args, scratch, body, pictures=e2e.PICTURES, env=None):
-    """Starts weston, then the program in a scratch directory (with `env` added to its
-    environment), and runs `body(game, pictures)`; on failure the screen and the program's
-    output are kept."""
-    weston = Weston(scratch)
-    game = None
-    try:
-        weston.start()
-        workdir = e2e.scratch_workdir(scratch, args.program, pictures)
-        loaded = e2e.load_pictures(os.path.dirname(os.path.abspath(args.program)))
-        game = start_game(weston, args.program, workdir, env)
-        body(game, loaded)
-    except BaseException:
-        e2e.save_failure_screen(weston.x, args.artifacts)
-        if game is not None and game.process is not None:
-            print("program output (protocol lines left out):\n" + without_protocol(game))
-        raise
-    finally:
-        if game is not None:
-            game.stop()
-        weston.stop()
-
-
-def start_game(weston, program, workdir, env=None):
-    game = WaylandGame(weston, program, workdir)
-    game.env.update(env or {})
-    game.start()
-    game.wait_main_window()
-    return game
-
-
-def without_protocol(game):
-    return "\n".join(line for line in game.output_text().splitlines()
-                     if not PROTOCOL_LINE.match(line))[-4000:]
-
-
-if __name__ == "__main__":
-    raise SystemExit("wayland.py is the library of the Wayland tests; run a test_wayland_*.py")
-
-
 # The OpenGL driver and Qt's EGL integration. Qt's Gui library itself links the dispatch stubs
 # (libEGL, libGLX, libOpenGL), so they are mapped on every platform and are not looked for.
 GL_STACK = ("libEGL_mesa", "_dri.so", "libLLVM", "WaylandEglClient", "libqt-plugin-wayland-egl")
@@ -920,3 +818,7 @@ def gl_driver_files(pid):
     gl = sorted({os.path.basename(f) for f in files
                  if any(part in os.path.basename(f) for part in GL_STACK)})
     return gl, files
+
+
+if __name__ == "__main__":
+    raise SystemExit("wayland.py is a library of the end-to-end tests; run test_desktop.py")
