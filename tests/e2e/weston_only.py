@@ -9,9 +9,10 @@ compositor of Wayland, without a desktop's own policies, where these hold to the
                 keyboard again; the web link's opener does not inherit the program's choice of
                 Qt's buffer integration; Beenden, Ja, OK ends with exit code 0 and no protocol
                 error
-  readout       the coordinates stay while the pointer rests on the board or on the window's
-                own title bar (which Qt draws itself, and reports the move onto as a leave of
-                the window), and are blanked within a second once the pointer has left the
+  readout       the coordinates stay while the pointer rests on the board, on a cell under the
+                open Spiel menu (Qt reports the menu's grab as a leave of the window) or on the
+                window's own title bar (which Qt draws itself, and reports the move onto as a
+                leave of the window), and are blanked within a second once the pointer has left the
                 window, from the board or from the title bar, timed on the program's protocol
                 log from the leave it heard to its repaint of the panel
   readout_without_module
@@ -377,6 +378,18 @@ def readout(game):
     game.point(cx, cy)
     game.point(cx + 2, cy)
     wait_ink(game, lambda end: end >= blank + desktops.TEXT_STEP, "the coordinates again")
+
+    # A cell on the right, clear of the Spiel menu that opens on the left, under the open menu.
+    mx, my = game.cell_centre(8, 8)
+    game.point(mx, my)
+    game.point(mx + 2, my)
+    wait_ink(game, lambda end: end >= blank + desktops.TEXT_STEP, "the coordinates of (8,8)")
+    game.x.xdotool("key", "alt+s")
+    time.sleep(0.5)
+    stays(game, shown, "on a cell under the open Spiel menu")
+    game.x.xdotool("key", "Escape")
+    time.sleep(0.3)
+
     left, top = game.main_surface_origin()
     frame = game.frame()
     game.point(left + frame.geometry[0] + 43, top + frame.geometry[1] + frame.decoration[1] // 2)
