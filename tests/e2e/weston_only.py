@@ -471,15 +471,28 @@ def find_bar(shot, width):
 def read_title(game, width, buttons, caption, artifacts, tag):
     """Finds the bar and returns what is wrong with the title drawn in it, or None."""
     time.sleep(0.5)  # the bar is repainted after the title is set
-    found = e2e.wait_until(lambda: find_bar(game.x.screenshot(), width),
-                           f"the title bar of {caption!r}, {width} px wide")
-    shot = game.x.screenshot()
+    looks = []
+
+    def settled():
+        # The bar found and its ink read in one screenshot, the same in two looks in a row: a
+        # bar still being painted, or found in one screenshot and read in a later one, reads
+        # what happens to lie there.
+        shot = game.x.screenshot()
+        found = find_bar(shot, width)
+        if found is None:
+            return None
+        # The rows of the bar's ink below its rounded corners: y + 3 to y + 23.
+        ink = desktops.title_ink(shot, (found[0], found[1], width), 30, buttons, top=3, bottom=6)
+        same = bool(looks) and looks[-1] == (found, ink)
+        looks.append((found, ink))
+        return (shot, found, ink) if same else None
+
+    shot, found, ink = e2e.wait_until(settled, f"the title bar of {caption!r}, {width} px wide, "
+                                               f"the same in two looks")
     x, y = found
     if artifacts:
         shot.crop(x, max(0, y - 3), width, 30).save_png(
             os.path.join(artifacts, f"{tag}-title-{caption.split()[-1]}.png"))
-    # The rows of the bar's ink below its rounded corners: y + 3 to y + 23.
-    ink = desktops.title_ink(shot, (x, y, width), 30, buttons, top=3, bottom=6)
     if ink is None:
         return f"no title ink in the bar at {found}"
     first, last = ink
