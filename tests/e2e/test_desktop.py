@@ -640,6 +640,9 @@ def check_weston(compositor, args, workdir, findings):
     opener, opened = weston_only.recording_opener(compositor.scratch)
 
     def in_a_game(name, step, env=None, kind=None):
+        if name in args.leave_out:
+            log(f"{name} left out (--leave-out)")
+            return
         game = start_game(compositor, args, workdir, env, kind)
         try:
             figures = step(game)
@@ -711,6 +714,8 @@ def test(scratch):
         parser.add_argument("--hide-race", help="the hide_race churn (the group weston)")
         parser.add_argument("--shim", help="slow_frame_destroy.so (the group weston)")
         parser.add_argument("--late-wake", help="slow_event_thread_wake.so (the group weston)")
+        parser.add_argument("--leave-out", action="append", default=[],
+                            help="a step of the group weston not to run")
         parser.add_argument("--within", type=float, default=EXIT_WITHIN,
                             help="seconds from OK to the end on weston (the group weston)")
 
