@@ -236,8 +236,8 @@ def main():
     declared = dwarf_virtuals(args.probe)
     failures = []
     rows = []
-    for spec in args.classes:
-        name, _, concrete = spec.partition("=")
+    for entry in args.classes:
+        name, _, concrete = entry.partition("=")
         qt_slots = library.vtable(f"{NAMESPACE}::{name}")
         our_slots = probe.vtable(f"varudov_probe::{name}")
         if qt_slots is None:
